@@ -1,0 +1,155 @@
+// What one frame of the editor costs, beside the floor of clearing and
+// presenting an empty frame; and what start-up and a write-back cost.
+//
+//   build/bench/murro_bench                       headless figures
+//   SDL_VIDEODRIVER=x11 xvfb-run -a build/bench/murro_bench   adds the real-window figures
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "editor/editor_state.h"
+#include "editor/level_file.h"
+#include "editor/level_switching.h"
+#include "editor/murro_open.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+#include "platform/sdl_backend.h"
+#include "tools/demo_data.h"
+
+namespace murro {
+namespace {
+
+// A folder with demo "1.gen" and `tiles` tiles, removed at exit.
+class DemoFolder {
+ public:
+  explicit DemoFolder(int tiles) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "murro-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+    std::string error;
+    if (!demo::writeDemoFolder(path_, true, &error)) std::abort();
+    for (int n = 64; n < tiles; ++n)
+      std::filesystem::copy_file(path_ + "/s/" + std::to_string(n % 64) + ".png",
+                                 path_ + "/s/" + std::to_string(n) + ".png");
+  }
+  ~DemoFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const DemoFolder& demoFolder() {
+  static DemoFolder folder(64);
+  return folder;
+}
+
+// An editor on level 3 with the mouse over the grid, ready for editing frames.
+struct EditorOnLevel3 {
+  EditorState state;
+  std::unique_ptr<Platform> platform;
+
+  explicit EditorOnLevel3(Backend& backend) {
+    platform = std::make_unique<Platform>(backend, demoFolder().path());
+    platform->paceFrames = false;
+    if (!startUp(state, *platform) || !switchLevel(state, *platform, 3)) std::abort();
+  }
+};
+
+void headlessBackend(HeadlessBackend& backend) {
+  backend.keepLastFrame = false;
+  backend.maxIdleFrames = 1 << 30;
+  backend.afterPresents(0, InputEvent::mouseMove(500, 400));
+}
+
+void BM_FloorHeadless(benchmark::State& st) {
+  HeadlessBackend backend;
+  headlessBackend(backend);
+  Platform platform(backend, demoFolder().path());
+  platform.paceFrames = false;
+  std::string error;
+  platform.openWindow("bench", &error);
+  for (auto _ : st) {
+    platform.canvas().clear();
+    platform.present(PresentTiming::VerticalBlank);
+  }
+}
+BENCHMARK(BM_FloorHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_EditingFrameLevel3Headless(benchmark::State& st) {
+  HeadlessBackend backend;
+  headlessBackend(backend);
+  EditorOnLevel3 editor(backend);
+  for (auto _ : st)
+    if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
+}
+BENCHMARK(BM_EditingFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
+
+bool haveDisplay(benchmark::State& st) {
+  if (std::getenv("DISPLAY")) return true;
+  st.SkipWithError("no DISPLAY: run under xvfb-run for the real-window figures");
+  return false;
+}
+
+void BM_FloorSdl(benchmark::State& st) {
+  if (!haveDisplay(st)) return;
+  SdlBackend backend;
+  Platform platform(backend, demoFolder().path());
+  platform.paceFrames = false;
+  std::string error;
+  if (!platform.openWindow("bench", &error)) {
+    st.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : st) {
+    platform.canvas().clear();
+    platform.present(PresentTiming::VerticalBlank);
+  }
+}
+BENCHMARK(BM_FloorSdl)->Unit(benchmark::kMicrosecond);
+
+void BM_EditingFrameLevel3Sdl(benchmark::State& st) {
+  if (!haveDisplay(st)) return;
+  SdlBackend backend;
+  EditorOnLevel3 editor(backend);
+  for (auto _ : st)
+    if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
+}
+BENCHMARK(BM_EditingFrameLevel3Sdl)->Unit(benchmark::kMicrosecond);
+
+// Start-up up to the first frame: tile scan, level read, cell creation (no window).
+void BM_StartUpHeadless(benchmark::State& st) {
+  DemoFolder folder(int(st.range(0)));
+  for (auto _ : st) {
+    HeadlessBackend backend;
+    Platform platform(backend, folder.path());
+    EditorState state;
+    if (!startUp(state, platform)) std::abort();
+    benchmark::DoNotOptimize(state.max_img);
+  }
+}
+BENCHMARK(BM_StartUpHeadless)->Arg(64)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Writing level 3 back after one edit.
+void BM_WriteBackLevel3(benchmark::State& st) {
+  HeadlessBackend backend;
+  headlessBackend(backend);
+  EditorOnLevel3 editor(backend);
+  for (auto _ : st) {
+    (*editor.state.MapArea)[100] ^= 1;
+    if (!SaveLevel2(editor.state, *editor.platform, editor.state.g_seeksteram, editor.state.g_size)) std::abort();
+  }
+}
+BENCHMARK(BM_WriteBackLevel3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace murro
+
+BENCHMARK_MAIN();

@@ -1,0 +1,34 @@
+// Cell objects: one per cell of the current level, holding where the cell
+// stands on screen and which level-buffer element it shows.
+#pragma once
+#include <cstdint>
+
+namespace murro {
+
+struct EditorState;
+class Platform;
+
+class TGameObject {
+ public:
+  double X = 0.0;     // left edge in window pixels, before the drawing scale
+  double Y = 0.0;     // top edge, likewise
+  int32_t Image = 0;  // one more than the tile shown; recomputed before each draw
+  int32_t id = 0;     // index of the cell's element in the level buffer
+
+  // Makes a cell at (xstart, ystart) showing tile `imagestart`, with the next id,
+  // and appends it to the cell-object list.
+  static void Create(EditorState& state, int32_t xstart, int32_t ystart, int32_t imagestart);
+
+  // Draws the tile of the cell's element, limited to the loaded tiles, at the
+  // cell's position rounded down and scaled.
+  void DrawSelf(EditorState& state, Platform& platform);
+
+  // Draws the cell's element as a decimal number at the cell's scaled position.
+  void DrawFigures(EditorState& state, Platform& platform) const;
+};
+
+// Creates the cells of a level just read: `ly` rows of `lx` cells, row by row,
+// at 32 x column, 32 x row, each showing its element of the level buffer.
+void CreateLevel(EditorState& state, int32_t lx, int32_t ly);
+
+}  // namespace murro

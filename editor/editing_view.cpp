@@ -1,0 +1,54 @@
+#include "editor/editing_view.h"
+
+#include "editor/editor_state.h"
+#include "editor/tiles.h"
+#include "platform/platform.h"
+
+namespace murro {
+
+namespace {
+
+constexpr double kCell = 32.0;
+
+// Half-open on the unscaled position: a mouse on the line between two cells
+// belongs to the cell right of it or below it. The mouse is read anew for each
+// comparison, and a failed comparison ends the test.
+bool mouseOver(const TGameObject& cell, Platform& platform) {
+  return platform.mouseX() >= cell.X && platform.mouseX() < cell.X + kCell && platform.mouseY() >= cell.Y &&
+         platform.mouseY() < cell.Y + kCell;
+}
+
+void moveAll(EditorState& state, double dx, double dy) {
+  for (TGameObject& cell : state.GameObjectList) {
+    cell.X += dx;
+    cell.Y += dy;
+  }
+}
+
+}  // namespace
+
+void drawHoverFrame(Canvas& canvas, float left, float top, float right, float bottom) {
+  canvas.drawLine(left, top, right, top, true);
+  canvas.drawLine(left, bottom, right, bottom, true);
+  canvas.drawLine(left, top, left, bottom, true);
+  canvas.drawLine(right, top, right, bottom, true);
+}
+
+void drawingPass(EditorState& state, Platform& platform) {
+  for (TGameObject& cell : state.GameObjectList) {
+    cell.DrawSelf(state, platform);
+    if (!mouseOver(cell, platform)) continue;
+    drawHoverFrame(platform.canvas(), float(cell.X), float(cell.Y), float(cell.X + kCell), float(cell.Y + kCell));
+    // The brush preview: the brush tile as it is, at the cell's own position.
+    drawTile(state, platform, state.save_img, float(cell.X), float(cell.Y));
+  }
+}
+
+void scrolling(EditorState& state, Platform& platform) {
+  if (platform.keyDown(vk::Left)) moveAll(state, +kCell, 0);
+  if (platform.keyDown(vk::Right)) moveAll(state, -kCell, 0);
+  if (platform.keyDown(vk::Up)) moveAll(state, 0, +kCell);
+  if (platform.keyDown(vk::Down)) moveAll(state, 0, -kCell);
+}
+
+}  // namespace murro

@@ -1,0 +1,31 @@
+// The editor's main body: start-up, the editing and tile-picker loops, shut-down.
+#pragma once
+
+namespace murro {
+
+class Platform;
+struct EditorState;
+
+constexpr const char* kWindowTitle = "Murro World editor";
+
+// Runs the whole editor on `platform` and gives the exit code: 0 after a
+// normal end (the level written back, "Gotowo" on standard output), 1 when
+// the window cannot open, the data file cannot be read at start-up, or the
+// last write-back fails. `state` may be given to look at it afterwards.
+int runEditor(Platform& platform, EditorState* state = nullptr);
+
+// The pieces runEditor is made of, for benchmarks and tests.
+bool startUp(EditorState& state, Platform& platform);  // false: reported, exit code 1
+
+enum class EditingFrameEnd { NextFrame, ToTilePicker, ShutDown };
+// One editing frame: clear, draw, scroll, Space, H/R, 1-7, edit, present, end test.
+EditingFrameEnd editingFrame(EditorState& state, Platform& platform);
+
+enum class PickerFrameEnd { NextFrame, ToEditing };
+// One tile-picker frame: clear, the picker stage, present, end test.
+PickerFrameEnd tilePickerFrame(EditorState& state, Platform& platform);
+
+// Writes the level back and ends; gives the exit code.
+int shutDown(EditorState& state, Platform& platform);
+
+}  // namespace murro

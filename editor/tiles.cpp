@@ -1,0 +1,43 @@
+#include "editor/tiles.h"
+
+#include "editor/editor_state.h"
+#include "platform/platform.h"
+
+namespace murro {
+
+void setTileImageFlags(Platform& platform) { platform.setImageFlags(kImageMasked | kImageDynamic); }
+
+std::string tileName(int32_t n) { return "s/" + std::to_string(n) + ".png"; }
+
+void scanTiles(EditorState& state, Platform& platform) {
+  for (;;) {
+    std::string name = tileName(state.max_img);
+    if (platform.pathKind(name) == PathKind::Nothing) return;
+    // A folder gives no image from the loader, like a file that does not decode.
+    state.tiles.push_back(platform.loadImage(name));
+    ++state.max_img;
+  }
+}
+
+const Image& missingTileImage() {
+  static const Image image = [] {
+    Image im;
+    im.width = im.height = 32;
+    im.pixels.assign(32 * 32, makeArgb(255, 0x1C, 0x1C, 0x24));
+    for (int i = 0; i < 32; ++i) {
+      im.pixels[size_t(i * 32 + i)] = makeArgb(255, 0xFF, 0x00, 0xFF);
+      im.pixels[size_t(i * 32 + 31 - i)] = makeArgb(255, 0xFF, 0x00, 0xFF);
+    }
+    finishImage(im);
+    return im;
+  }();
+  return image;
+}
+
+void drawTile(const EditorState& state, Platform& platform, int32_t n, float x, float y) {
+  const Image* image = &missingTileImage();
+  if (n >= 0 && n < state.max_img && state.tiles[size_t(n)]) image = &*state.tiles[size_t(n)];
+  platform.canvas().drawImage(*image, x, y);
+}
+
+}  // namespace murro

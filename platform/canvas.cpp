@@ -1,0 +1,460 @@
+// The software framebuffer.
+//
+// Every framebuffer pixel stays opaque: a drawn image pixel is stored with its
+// colour kept and its alpha forced to 0xFF, so whatever shows or saves the
+// framebuffer never sees partial transparency.
+//
+// Positions and sizes are worked out in double before anything becomes an int:
+// floats can be far beyond int range (or inf, or NaN), and each draw first
+// clips its extent to the framebuffer with plain comparisons, which NaN fails.
+// Only values already clipped to [0, width] or [0, height] are converted.
+//
+// Off-framebuffer draws are rejected by a few comparisons on the raw position,
+// before any rounding. Image drawing runs through row loops written in
+// fixed-size chunks with no branches inside, so that the compiler vectorises
+// them at -O2 too; where it can, it also builds an AVX2 copy picked at run time.
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/font.h"
+
+namespace murro {
+namespace {
+
+constexpr uint32_t kAlphaBits = 0xFF000000u;
+constexpr int kChunk = 16;  // pixels per branch-free inner loop
+
+// Integer coordinates are used for lines only while every value stays well
+// inside int64 arithmetic (products of two differences must fit).
+constexpr double kLineIntLimit = double(1 << 28);
+
+// Clips the run of whole pixels [origin, origin + size) to [0, limit).
+// False when nothing is left, including for NaN or infinite input.
+bool clipRun(double origin, double size, int limit, int& from, int& to) {
+  const double end = origin + size;
+  if (!(origin < limit) || !(end > 0)) return false;
+  from = origin > 0 ? int(origin) : 0;
+  to = end < limit ? int(end) : limit;
+  return from < to;
+}
+
+// Whether a run of `size` whole pixels starting at floor(p) meets [0, limit),
+// decided without rounding p: floor(p) < limit iff p < limit, and
+// floor(p) + size > 0 iff p >= 1 - size, as limit and size are whole numbers.
+bool runMeets(double p, double size, int limit) { return p < limit && p >= 1 - size; }
+
+// The drawn size of `length` source pixels at `scale`: length * scale rounded
+// half up (what std::round gives for these values), or 0 when that is not a
+// positive size (zero, negative or NaN scale). Truncation is floor for the
+// non-negative values converted; from 2^52 on every double is whole already.
+double scaledSize(int length, float scale) {
+  const double t = double(length) * double(scale) + 0.5;
+  if (!(t >= 1)) return 0;
+  return t < 4503599627370496.0 ? double((long long)t) : t;
+}
+
+// Nearest source index for destination offset `offset` (pixels from the drawn
+// origin) when `length` source pixels are drawn over `size` pixels: the source
+// pixel under the centre of the destination pixel, floor((2*offset + 1) *
+// length / (2 * size)). Clamped to the source.
+int sourceIndex(double offset, int length, double size) {
+  const double s = std::floor((offset + 0.5) * double(length) / size);
+  if (!(s > 0)) return 0;
+  if (s >= double(length - 1)) return length - 1;
+  return int(s);
+}
+
+// The same source indices for consecutive destination offsets first, first+1,
+// ..., stepped in exact integer arithmetic (no division per pixel). Sizes up to
+// kStepLimit keep every product within int64; larger ones use sourceIndex.
+constexpr double kStepLimit = double(1 << 30);
+
+class SourceStepper {
+ public:
+  SourceStepper(double first, int length, double size) : length_(length), size_(size), offset_(first) {
+    exact_ = size < kStepLimit && first >= 0 && first < size && length > 0;
+    if (!exact_) return;
+    den_ = 2 * (long long)size;
+    const long long num = (2 * (long long)first + 1) * length;
+    if (num <= INT32_MAX && den_ <= INT32_MAX) {  // 32-bit division is cheaper
+      q_ = int32_t(num) / int32_t(den_);
+      r_ = int32_t(num) % int32_t(den_);
+      stepQ_ = (2 * length) / int32_t(den_);
+      stepR_ = (2 * length) % int32_t(den_);
+    } else {
+      q_ = num / den_;
+      r_ = num % den_;
+      stepQ_ = (2LL * length) / den_;
+      stepR_ = (2LL * length) % den_;
+    }
+  }
+
+  int next() {
+    if (!exact_) {
+      const int s = sourceIndex(offset_, length_, size_);
+      offset_ += 1;
+      return s;
+    }
+    const long long s = q_;
+    q_ += stepQ_;
+    r_ += stepR_;
+    if (r_ >= den_) {
+      r_ -= den_;
+      ++q_;
+    }
+    return s < length_ ? int(s) : length_ - 1;
+  }
+
+ private:
+  int length_;
+  double size_;
+  double offset_;
+  bool exact_ = false;
+  long long den_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
+};
+
+// Per pixel: drawn (alpha >= 128, i.e. the top bit set) replaces dst, else dst stays.
+inline uint32_t selectPixel(uint32_t src, uint32_t dst) {
+  const uint32_t drawn = 0u - (src >> 31);  // all ones when drawn
+  return ((src | kAlphaBits) & drawn) | (dst & ~drawn);
+}
+
+// The row loops below are built twice on x86-64 Linux with GCC: for the
+// baseline (SSE2) and for AVX2, picked once at load time by the CPU. Each call
+// draws a whole image (or a slice of a scaled one), so the dispatch costs one
+// indirect call per draw.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+#define MURRO_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define MURRO_ROW_CLONES
+#endif
+
+// Copies `rows` rows of `n` pixels, every one drawn, alpha forced opaque.
+MURRO_ROW_CLONES void blitOpaque(uint32_t* __restrict dst, size_t dstStride, const uint32_t* __restrict src,
+                                 size_t srcStride, int n, int rows) {
+  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
+    int i = 0;
+    for (; i + kChunk <= n; i += kChunk) {
+      for (int k = 0; k < kChunk; ++k) dst[i + k] = src[i + k] | kAlphaBits;
+    }
+    for (; i < n; ++i) dst[i] = src[i] | kAlphaBits;
+  }
+}
+
+// Same, drawing only the pixels with alpha >= 128.
+MURRO_ROW_CLONES void blitMasked(uint32_t* __restrict dst, size_t dstStride, const uint32_t* __restrict src,
+                                 size_t srcStride, int n, int rows) {
+  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
+    int i = 0;
+    for (; i + kChunk <= n; i += kChunk) {
+      for (int k = 0; k < kChunk; ++k) dst[i + k] = selectPixel(src[i + k], dst[i + k]);
+    }
+    for (; i < n; ++i) dst[i] = selectPixel(src[i], dst[i]);
+  }
+}
+
+// Scaled drawing of one slice: destination row r (r < rowCount, rows apart by
+// dstStride) shows source row rows[r], destination column i (i < n <= kSlice)
+// source column columns[i]. Each distinct source row is scaled once into a
+// buffer, which then goes through the same row loop as unscaled images.
+constexpr int kSlice = 256;
+
+MURRO_ROW_CLONES void blitPicked(uint32_t* __restrict dst, size_t dstStride, const uint32_t* __restrict src,
+                                 size_t srcStride, const int* __restrict columns, int n, const int* __restrict rows,
+                                 int rowCount, bool opaque) {
+  uint32_t scaled[kSlice];
+  int shown = -1;
+  for (int r = 0; r < rowCount; ++r, dst += dstStride) {
+    if (rows[r] != shown) {
+      shown = rows[r];
+      const uint32_t* __restrict s = src + size_t(shown) * srcStride;
+      int i = 0;
+      for (; i + kChunk <= n; i += kChunk) {
+        for (int k = 0; k < kChunk; ++k) scaled[i + k] = s[columns[i + k]];
+      }
+      for (; i < n; ++i) scaled[i] = s[columns[i]];
+    }
+    int i = 0;
+    if (opaque) {
+      for (; i + kChunk <= n; i += kChunk) {
+        for (int k = 0; k < kChunk; ++k) dst[i + k] = scaled[i + k] | kAlphaBits;
+      }
+      for (; i < n; ++i) dst[i] = scaled[i] | kAlphaBits;
+    } else {
+      for (; i + kChunk <= n; i += kChunk) {
+        for (int k = 0; k < kChunk; ++k) dst[i + k] = selectPixel(scaled[i + k], dst[i + k]);
+      }
+      for (; i < n; ++i) dst[i] = selectPixel(scaled[i], dst[i]);
+    }
+  }
+}
+
+bool isDrawn(uint32_t argb) { return argb >= 0x80000000u; }
+
+// Draws `image` unscaled with its top-left corner at (floor(x), floor(y)); the
+// caller has checked that it meets the framebuffer (width x height at fb).
+__attribute__((noinline)) void drawUnscaled(uint32_t* fb, int width, int height, const Image& image, float x,
+                                            float y) {
+  const int w = image.width;
+  const int h = image.height;
+  if (image.pixels.size() < size_t(w) * size_t(h)) return;
+  const double ox = std::floor(double(x));
+  const double oy = std::floor(double(y));
+  int x0, x1, y0, y1;
+  if (!clipRun(ox, w, width, x0, x1) || !clipRun(oy, h, height, y0, y1)) return;
+  // Here ox lies in (-w, width) and oy in (-h, height): safe as ints.
+  const uint32_t* s = image.pixels.data() + size_t(y0 - int(oy)) * size_t(w) + size_t(x0 - int(ox));
+  uint32_t* d = fb + size_t(y0) * size_t(width) + size_t(x0);
+  if (image.fullyOpaque) {
+    blitOpaque(d, size_t(width), s, size_t(w), x1 - x0, y1 - y0);
+  } else {
+    blitMasked(d, size_t(width), s, size_t(w), x1 - x0, y1 - y0);
+  }
+}
+
+// Draws `image` over dw x dh pixels (whole numbers >= 1) with its top-left
+// corner at (floor(x), floor(y)), nearest neighbour; the caller has checked
+// that it meets the framebuffer.
+__attribute__((noinline)) void drawScaled(uint32_t* fb, int width, int height, const Image& image, float x, float y,
+                                          double dw, double dh) {
+  const int w = image.width;
+  const int h = image.height;
+  if (image.pixels.size() < size_t(w) * size_t(h)) return;
+  const double ox = std::floor(double(x));
+  const double oy = std::floor(double(y));
+  int x0, x1, y0, y1;
+  if (!clipRun(ox, dw, width, x0, x1) || !clipRun(oy, dh, height, y0, y1)) return;
+  if (dw == double(w) && dh == double(h)) {
+    drawUnscaled(fb, width, height, image, x, y);
+    return;
+  }
+  // Slices of at most kSlice x kSlice pixels, each with its tables of source
+  // columns and rows.
+  int columns[kSlice];
+  int rows[kSlice];
+  for (int sliceY = y0; sliceY < y1; sliceY += kSlice) {
+    const int rowCount = std::min(y1 - sliceY, kSlice);
+    SourceStepper rowSource(double(sliceY) - oy, h, dh);
+    for (int r = 0; r < rowCount; ++r) rows[r] = rowSource.next();
+    for (int sliceX = x0; sliceX < x1; sliceX += kSlice) {
+      const int n = std::min(x1 - sliceX, kSlice);
+      SourceStepper columnSource(double(sliceX) - ox, w, dw);
+      for (int i = 0; i < n; ++i) columns[i] = columnSource.next();
+      blitPicked(fb + size_t(sliceY) * size_t(width) + size_t(sliceX), size_t(width), image.pixels.data(), size_t(w),
+                 columns, n, rows, rowCount, image.fullyOpaque);
+    }
+  }
+}
+
+}  // namespace
+
+void finishImage(Image& image) {
+  const size_t count = size_t(std::max(image.width, 0)) * size_t(std::max(image.height, 0));
+  bool opaque = image.pixels.size() >= count;
+  for (size_t i = 0; opaque && i < count; ++i) opaque = isDrawn(image.pixels[i]);
+  image.fullyOpaque = opaque;
+}
+
+Canvas::Canvas(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(size_t(width_) * size_t(height_), kBlack) {}
+
+void Canvas::clear() {
+  const size_t total = pixels_.size();
+  if (total == 0) return;
+  // One row filled by a vectorised loop, then doubled with memcpy.
+  const size_t first = std::min<size_t>(total, size_t(std::max(width_, kChunk)));
+  uint32_t* p = pixels_.data();
+  size_t i = 0;
+  for (; i + kChunk <= first; i += kChunk) {
+    for (int k = 0; k < kChunk; ++k) p[i + k] = kBlack;
+  }
+  for (; i < first; ++i) p[i] = kBlack;
+  size_t done = first;
+  while (done < total) {
+    const size_t n = std::min(done, total - done);
+    std::memcpy(p + done, p, n * sizeof(uint32_t));
+    done += n;
+  }
+}
+
+void Canvas::setScale(float sx, float sy) {
+  scaleX_ = sx;
+  scaleY_ = sy;
+}
+
+void Canvas::drawImage(const Image& image, float x, float y) {
+  const int w = image.width;
+  const int h = image.height;
+  if (scaleX_ == 1.0f && scaleY_ == 1.0f) {
+    // Off-framebuffer draws (and NaN) end here, after four comparisons.
+    if (!runMeets(x, w, width_) || !runMeets(y, h, height_) || w <= 0 || h <= 0) return;
+    drawUnscaled(pixels_.data(), width_, height_, image, x, y);
+  } else {
+    const double dw = scaledSize(w, scaleX_);
+    const double dh = scaledSize(h, scaleY_);
+    if (!runMeets(x, dw, width_) || !runMeets(y, dh, height_) || w <= 0 || h <= 0) return;
+    drawScaled(pixels_.data(), width_, height_, image, x, y, dw, dh);
+  }
+}
+
+void Canvas::drawLine(float x1f, float y1f, float x2f, float y2f, bool drawEndPixel) {
+  double x1 = x1f;
+  double y1 = y1f;
+  // At scale 1 the second end point is taken as given, so that infinite end
+  // points still make a line (inf - inf would not).
+  double x2 = scaleX_ == 1.0f ? double(x2f) : x1 + (double(x2f) - x1) * double(scaleX_);
+  double y2 = scaleY_ == 1.0f ? double(y2f) : y1 + (double(y2f) - y1) * double(scaleY_);
+  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
+  if (width_ == 0 || height_ == 0) return;
+
+  double ax = std::floor(x1), ay = std::floor(y1), bx = std::floor(x2), by = std::floor(y2);
+
+  // Axis-aligned lines (pixel-wise): clamp the pixel range to the framebuffer.
+  // lo..hi runs from the first end point towards the second, the second's
+  // pixel included only when asked; a zero-length line is that pixel or nothing.
+  const auto span = [drawEndPixel](double a, double b, double& lo, double& hi) {
+    if (a <= b) {
+      lo = a;
+      hi = drawEndPixel ? b : b - 1;
+    } else {
+      lo = drawEndPixel ? b : b + 1;
+      hi = a;
+    }
+  };
+  if (ay == by) {
+    if (!(ay >= 0 && ay < height_)) return;
+    double lo, hi;
+    span(ax, bx, lo, hi);
+    lo = std::max(lo, 0.0);
+    hi = std::min(hi, double(width_ - 1));
+    if (!(lo <= hi)) return;
+    uint32_t* row = pixels_.data() + size_t(ay) * size_t(width_);
+    std::fill(row + int(lo), row + int(hi) + 1, kWhite);
+    return;
+  }
+  if (ax == bx) {
+    if (!(ax >= 0 && ax < width_)) return;
+    double lo, hi;
+    span(ay, by, lo, hi);
+    lo = std::max(lo, 0.0);
+    hi = std::min(hi, double(height_ - 1));
+    if (!(lo <= hi)) return;
+    uint32_t* p = pixels_.data() + size_t(ax);
+    for (int row = int(lo); row <= int(hi); ++row) p[size_t(row) * size_t(width_)] = kWhite;
+    return;
+  }
+
+  // General lines. Nothing to do when the bounding box misses the framebuffer.
+  if (std::max(ax, bx) < 0 || std::min(ax, bx) >= width_ || std::max(ay, by) < 0 || std::min(ay, by) >= height_) {
+    return;
+  }
+  if (!(std::fabs(ax) < kLineIntLimit && std::fabs(bx) < kLineIntLimit && std::fabs(ay) < kLineIntLimit &&
+        std::fabs(by) < kLineIntLimit)) {
+    // Far-off end points: cut the segment to the framebuffer grown by one pixel
+    // on every side (Liang-Barsky). An end point that is cut lands on that
+    // border, off the framebuffer, so whether its pixel is drawn is moot.
+    const double dx = x2 - x1, dy = y2 - y1;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 + 1, double(width_) + 1 - x1, y1 + 1, double(height_) + 1 - y1};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return;
+        continue;
+      }
+      const double t = q[i] / p[i];
+      if (p[i] < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+    }
+    if (!(t0 <= t1)) return;
+    const double cx1 = x1 + t0 * dx, cy1 = y1 + t0 * dy;
+    const double cx2 = x1 + t1 * dx, cy2 = y1 + t1 * dy;
+    ax = std::floor(cx1);
+    ay = std::floor(cy1);
+    bx = std::floor(cx2);
+    by = std::floor(cy2);
+    if (!(std::fabs(ax) < kLineIntLimit && std::fabs(bx) < kLineIntLimit && std::fabs(ay) < kLineIntLimit &&
+          std::fabs(by) < kLineIntLimit)) {
+      return;
+    }
+  }
+
+  // Bresenham in closed form: along the major axis, step k is at major a + k*s
+  // and minor a + s' * floor((2k|dminor| + |dmajor|) / (2|dmajor|)). Only the
+  // steps whose major coordinate is on the framebuffer are walked, so a long
+  // line costs at most one framebuffer side.
+  const long long sx0 = (long long)ax, sy0 = (long long)ay, ex = (long long)bx, ey = (long long)by;
+  const long long adx = std::llabs(ex - sx0), ady = std::llabs(ey - sy0);
+  const bool xMajor = adx >= ady;
+  const long long major0 = xMajor ? sx0 : sy0, minor0 = xMajor ? sy0 : sx0;
+  const long long dMajor = xMajor ? adx : ady, dMinor = xMajor ? ady : adx;
+  const long long sMajor = (xMajor ? ex - sx0 : ey - sy0) > 0 ? 1 : -1;
+  const long long sMinor = (xMajor ? ey - sy0 : ex - sx0) >= 0 ? 1 : -1;
+  const long long limit = xMajor ? width_ : height_;
+  const long long lastStep = drawEndPixel ? dMajor : dMajor - 1;
+  // Steps k with 0 <= major0 + sMajor*k < limit.
+  long long kFrom = sMajor > 0 ? -major0 : major0 - (limit - 1);
+  long long kTo = sMajor > 0 ? limit - 1 - major0 : major0;
+  kFrom = std::max(kFrom, 0LL);
+  kTo = std::min(kTo, lastStep);
+  if (kFrom > kTo) return;
+  // One pixel left: only from cutting a far-off line, and that pixel lies on
+  // the grown border, off the framebuffer.
+  if (dMajor == 0) return;
+  const long long den = 2 * dMajor;
+  const long long num = 2 * kFrom * dMinor + dMajor;
+  long long q = num / den, r = num % den;
+  for (long long k = kFrom; k <= kTo; ++k) {
+    const long long major = major0 + sMajor * k;
+    const long long minor = minor0 + sMinor * q;
+    if (xMajor) {
+      plot(major, minor);
+    } else {
+      plot(minor, major);
+    }
+    r += 2 * dMinor;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
+  }
+}
+
+void Canvas::drawText(float x, float y, const std::string& text) {
+  const bool unscaled = scaleX_ == 1.0f && scaleY_ == 1.0f;
+  const double cw = unscaled ? double(kGlyphWidth) : scaledSize(kGlyphWidth, scaleX_);
+  const double ch = unscaled ? double(kGlyphHeight) : scaledSize(kGlyphHeight, scaleY_);
+  const double oy = std::floor(double(y));
+  int y0, y1;
+  if (!clipRun(oy, ch, height_, y0, y1)) return;
+  const double ox = std::floor(double(x));
+  if (!(ox < width_)) return;
+
+  // Each character is a cell of cw x ch pixels, the next one cw further right.
+  for (size_t i = 0; i < text.size(); ++i) {
+    const double cellX = ox + double(i) * cw;
+    if (!(cellX < width_)) break;
+    int x0, x1;
+    if (!clipRun(cellX, cw, width_, x0, x1)) continue;
+    const char c = text[i];
+    SourceStepper rowSource(double(y0) - oy, kGlyphHeight, ch);
+    uint32_t* d = pixels_.data() + size_t(y0) * size_t(width_);
+    for (int row = y0; row < y1; ++row, d += width_) {
+      const unsigned bits = glyphRow(c, rowSource.next());
+      if (bits == 0) continue;
+      SourceStepper columnSource(double(x0) - cellX, kGlyphWidth, cw);
+      for (int col = x0; col < x1; ++col) {
+        if (bits & (0x80u >> columnSource.next())) d[col] = kWhite;
+      }
+    }
+  }
+}
+
+}  // namespace murro

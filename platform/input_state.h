@@ -1,0 +1,84 @@
+// The polled-input state machine: fed window events, answers the editor's queries.
+//
+// Rules it keeps:
+// - A key or button is held from its down event to its up event.
+// - A key press is counted only when the key goes down from up; holding it and
+//   the keyboard's automatic repeat add none. Reading the count resets it.
+// - Key codes are Windows virtual-key codes, with left/right Shift, Ctrl and Alt
+//   as 160/161, 162/163, 164/165.
+// - The mouse position is that of the last movement, in signed window pixels
+//   (the backend also reports movement outside the window while a button is held).
+// - Forgetting keys sets every key's press count to 0 and its held state to up;
+//   buttons and the close request stay.
+// - Losing or regaining the focus forgets all held keys, held buttons and counted
+//   presses.
+// - A close request is recorded and reset by the query that reads it.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace murro {
+
+struct InputEvent {
+  enum class Kind : uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, MouseMove, FocusLost, FocusGained, CloseRequest };
+  Kind kind;
+  int code = 0;  // virtual-key code, or button number (1 left, 2 right, 3 middle)
+  int x = 0, y = 0;  // MouseMove only
+  bool autoRepeat = false;  // KeyDown only
+
+  static InputEvent keyDown(int vk, bool repeat = false) { return {Kind::KeyDown, vk, 0, 0, repeat}; }
+  static InputEvent keyUp(int vk) { return {Kind::KeyUp, vk, 0, 0, false}; }
+  static InputEvent buttonDown(int b) { return {Kind::ButtonDown, b, 0, 0, false}; }
+  static InputEvent buttonUp(int b) { return {Kind::ButtonUp, b, 0, 0, false}; }
+  static InputEvent mouseMove(int x, int y) { return {Kind::MouseMove, 0, x, y, false}; }
+  static InputEvent focusLost() { return {Kind::FocusLost, 0, 0, 0, false}; }
+  static InputEvent focusGained() { return {Kind::FocusGained, 0, 0, 0, false}; }
+  static InputEvent closeRequest() { return {Kind::CloseRequest, 0, 0, 0, false}; }
+};
+
+class InputState {
+ public:
+  static constexpr int kKeyCount = 256;
+  static constexpr int kButtonCount = 8;
+
+  void apply(const InputEvent& event);
+
+  // Presses of `vk` since the last call for it; resets the count.
+  int takeKeyHits(int vk);
+  bool keyHeld(int vk) const { return validKey(vk) && held_[size_t(vk)]; }
+  bool buttonHeld(int button) const { return validButton(button) && buttons_[size_t(button)]; }
+  int mouseX() const { return mouseX_; }
+  int mouseY() const { return mouseY_; }
+  // Whether a close was requested since the last call; resets it.
+  bool takeCloseRequest();
+  void forgetKeys();
+
+  bool anyKeyOrButtonHeld() const;
+
+ private:
+  static bool validKey(int vk) { return vk >= 0 && vk < kKeyCount; }
+  static bool validButton(int b) { return b >= 0 && b < kButtonCount; }
+  void forgetAll();
+
+  std::array<bool, kKeyCount> held_{};
+  std::array<int, kKeyCount> hits_{};
+  std::array<bool, kButtonCount> buttons_{};
+  int mouseX_ = 0;
+  int mouseY_ = 0;
+  bool closeRequested_ = false;
+};
+
+// Virtual-key codes the editor uses.
+namespace vk {
+constexpr int Escape = 27, Space = 32, Left = 37, Up = 38, Right = 39, Down = 40;
+constexpr int Digit1 = 49, Digit7 = 55, H = 72, R = 82;
+constexpr int LShift = 160, RShift = 161, LControl = 162, RControl = 163, LAlt = 164, RAlt = 165;
+constexpr int Comma = 188, Period = 190;
+}  // namespace vk
+
+namespace button {
+constexpr int Left = 1, Right = 2, Middle = 3;
+}
+
+}  // namespace murro

@@ -1,0 +1,94 @@
+#include "platform/platform.h"
+
+#include <cmath>
+#include <utility>
+
+namespace murro {
+
+namespace {
+constexpr uint64_t kRandomSeed = 0x4D7572726F2D3031ull;  // fixed: every run draws the same sequence
+}
+
+Platform::Platform(Backend& backend, std::string baseFolder)
+    : backend_(backend), baseFolder_(std::move(baseFolder)), canvas_(kWidth, kHeight), rngState_(kRandomSeed) {
+  if (!baseFolder_.empty() && baseFolder_.back() != '/') baseFolder_ += '/';
+}
+
+bool Platform::openWindow(const std::string& title, std::string* error) {
+  if (!backend_.openWindow(title, kWidth, kHeight, error)) return false;
+  windowOpenedAt_ = backend_.nowMs();
+  double hz = backend_.refreshHz();
+  vblankPeriod_ = 1000.0 / (hz > 0 ? hz : double(kRefreshHz));
+  expectEvents();
+  return true;
+}
+
+void Platform::present(PresentTiming timing) {
+  double now = backend_.nowMs();
+  if (!paceFrames) {
+  } else if (timing == PresentTiming::VerticalBlank) {
+    // The next refresh strictly after now, on the grid of refreshes that began
+    // when the window opened: at most one frame per refresh, never a spin.
+    double periods = std::floor((now - windowOpenedAt_) / vblankPeriod_) + 1.0;
+    backend_.sleepUntilMs(windowOpenedAt_ + periods * vblankPeriod_);
+  } else {
+    // The software timing: one period of the window's 60 Hz per such present,
+    // whole milliseconds with the remainder carried, counted from the opening.
+    ++defaultTimingPresents_;
+    double due = windowOpenedAt_ + double(defaultTimingPresents_ * 1000 / kRefreshHz);
+    if (due > now) backend_.sleepUntilMs(due);
+  }
+  backend_.show(canvas_, timing);
+  ++presents_;
+  expectEvents();
+}
+
+void Platform::waitWhileKeyDown(int vk) {
+  while (keyDown(vk)) {
+    backend_.waitForEvents();
+    expectEvents();
+  }
+}
+
+void Platform::waitWhileMouseDown(int button) {
+  while (mouseDown(button)) {
+    backend_.waitForEvents();
+    expectEvents();
+  }
+}
+
+void Platform::delay(int ms) {
+  if (ms > 0) backend_.sleepUntilMs(backend_.nowMs() + ms);
+  expectEvents();
+}
+
+void Platform::printLine(const std::string& text) { backend_.writeOut(text + "\r\n"); }
+
+void Platform::reportError(const std::string& text) { backend_.writeErr(text + "\n"); }
+
+double Platform::random(double a, double b) {
+  // splitmix64, 53 bits into [0, 1)
+  uint64_t z = (rngState_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  double r = double(z >> 11) * 0x1.0p-53;
+  double lo = std::fmin(a, b), hi = std::fmax(a, b);
+  double v = lo + r * (hi - lo);
+  // Rounding must never hand out the upper bound itself.
+  return (v >= hi && hi > lo) ? std::nextafter(hi, lo) : v;
+}
+
+std::string Platform::resolve(const std::string& relativePath) const { return baseFolder_ + relativePath; }
+
+PathKind Platform::pathKind(const std::string& relativePath) const { return murro::pathKind(resolve(relativePath)); }
+
+std::unique_ptr<DataStream> Platform::openDataFile(const std::string& relativePath, std::string* error) {
+  return dataFileOpener(resolve(relativePath), error);
+}
+
+std::optional<Image> Platform::loadImage(const std::string& relativePath) {
+  return loadPngImage(resolve(relativePath), imageFlags_);
+}
+
+}  // namespace murro

@@ -1,0 +1,118 @@
+// The platform as the editor sees it: polled input, the canvas and presenting,
+// pauses, standard output, random numbers, files and tile images. Rules live
+// here once; a Backend (SDL window or headless script) only moves events,
+// pixels and time.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/data_file.h"
+#include "platform/input_state.h"
+#include "platform/png_image.h"
+
+namespace murro {
+
+enum class PresentTiming {
+  VerticalBlank,  // wait for the display's next refresh, then show
+  Default,        // the software schedule that starts when the window opens
+};
+
+// What a concrete window system provides. Times are milliseconds on a monotonic clock.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool openWindow(const std::string& title, int width, int height, std::string* error) = 0;
+  // Feeds every event that has arrived into `input`. `queryNumber` counts input
+  // queries from 1. Returns the number of the query at which events must next be
+  // taken in; until then nothing new can be pending (or its arrival may be
+  // deferred that long without anybody being able to tell).
+  virtual uint64_t takeEvents(InputState& input, uint64_t queryNumber) = 0;
+  // Blocks until new events may have arrived. Used by release waits.
+  virtual void waitForEvents() = 0;
+  // Shows the canvas in the window now; `timing` is what the present asked for
+  // (the pacing has already been done).
+  virtual void show(const Canvas& canvas, PresentTiming timing) = 0;
+  virtual double nowMs() = 0;
+  virtual void sleepUntilMs(double t) = 0;
+  // The refresh rate that vertical-blank presents follow.
+  virtual double refreshHz() { return 60.0; }
+  virtual void writeOut(const std::string& text) = 0;  // standard output, flushed
+  virtual void writeErr(const std::string& text) = 0;  // standard error, flushed
+};
+
+class Platform {
+ public:
+  static constexpr int kWidth = 1024;
+  static constexpr int kHeight = 768;
+  static constexpr int kRefreshHz = 60;
+
+  // `baseFolder` is where relative paths resolve: the executable's folder in
+  // the real program, a test's own folder in tests.
+  Platform(Backend& backend, std::string baseFolder);
+
+  // --- window and drawing
+  bool openWindow(const std::string& title, std::string* error);
+  Canvas& canvas() { return canvas_; }
+  void present(PresentTiming timing);
+  uint64_t presentCount() const { return presents_; }
+
+  // --- polled input; each query first takes in pending window events
+  int keyHit(int vk) { intake(); return input_.takeKeyHits(vk); }
+  bool keyDown(int vk) { intake(); return input_.keyHeld(vk); }
+  bool mouseDown(int button) { intake(); return input_.buttonHeld(button); }
+  int mouseX() { intake(); return input_.mouseX(); }
+  int mouseY() { intake(); return input_.mouseY(); }
+  bool closeRequested() { intake(); return input_.takeCloseRequest(); }
+  void flushKeys() { intake(); input_.forgetKeys(); }
+  // Release waits: ask again until the key / button is no longer held, idling on
+  // the event queue between questions instead of spinning.
+  void waitWhileKeyDown(int vk);
+  void waitWhileMouseDown(int button);
+  uint64_t queryCount() const { return queries_; }
+
+  // --- services
+  void delay(int ms);
+  void printLine(const std::string& text);    // text + CR LF on standard output
+  void reportError(const std::string& text);  // one line on standard error
+  // lower + R * (upper - lower) with the bounds in either order, R in [0, 1)
+  // from a fixed-seed generator that is never reseeded.
+  double random(double a, double b);
+
+  // --- files, relative to the base folder
+  std::string resolve(const std::string& relativePath) const;
+  PathKind pathKind(const std::string& relativePath) const;
+  std::unique_ptr<DataStream> openDataFile(const std::string& relativePath, std::string* error);
+  std::optional<Image> loadImage(const std::string& relativePath);
+  void setImageFlags(unsigned flags) { imageFlags_ = flags; }
+  unsigned imageFlags() const { return imageFlags_; }
+  // Benchmarks turn pacing off to measure what a frame itself costs.
+  bool paceFrames = true;
+  // Tests replace this to make a file fail the way a full disk or a vanished file would.
+  DataFileOpener dataFileOpener = openExistingForUpdate;
+
+ private:
+  void intake() {
+    if (++queries_ >= nextIntake_) nextIntake_ = backend_.takeEvents(input_, queries_);
+  }
+  // After time has passed (a pause, a present, a wait) events may have arrived.
+  void expectEvents() { nextIntake_ = 0; }
+
+  Backend& backend_;
+  std::string baseFolder_;
+  Canvas canvas_;
+  InputState input_;
+  uint64_t queries_ = 0;
+  uint64_t nextIntake_ = 0;
+  uint64_t presents_ = 0;
+  unsigned imageFlags_ = kImageMasked | kImageFiltered;
+  uint64_t rngState_;
+  double windowOpenedAt_ = 0;
+  double vblankPeriod_ = 1000.0 / kRefreshHz;
+  double nextVblank_ = 0;
+  uint64_t defaultTimingPresents_ = 0;
+};
+
+}  // namespace murro

@@ -1,0 +1,242 @@
+#include "platform/sdl_backend.h"
+
+#include <time.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sdl_keymap.h"
+
+namespace murro {
+
+namespace {
+
+// Input queries between two looks at the clock. A busy frame asks tens of
+// thousands of questions; looking at the clock on every 64th keeps the cost of
+// a query near that of reading an array.
+constexpr uint64_t kQueriesPerClockCheck = 64;
+// Events are taken in at most this often while nothing forces it.
+constexpr double kPumpIntervalMs = 1.0;
+// Long enough ago that the next takeEvents pumps whatever the clock says.
+constexpr double kPumpNow = -1e18;
+// The kernel wakes a sleeper up to ~0.1 ms late; the last stretch is spun.
+constexpr double kSpinMs = 0.1;
+constexpr double kLongestSleepMs = 24.0 * 3600 * 1000;
+
+uint64_t monotonicNs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
+}
+
+void sleepUntilNs(uint64_t target) {
+  timespec t;
+  t.tv_sec = time_t(target / 1000000000u);
+  t.tv_nsec = long(target % 1000000000u);
+#ifdef __linux__
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+  }
+#else
+  for (uint64_t now = monotonicNs(); now < target; now = monotonicNs()) {
+    uint64_t rest = target - now;
+    timespec d{time_t(rest / 1000000000u), long(rest % 1000000000u)};
+    nanosleep(&d, nullptr);
+  }
+#endif
+}
+
+void writeAll(FILE* stream, const std::string& text) {
+  // A closed stream or a reader that went away must not stop the editor.
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+  std::clearerr(stream);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() : clockStart_(monotonicNs()) {}
+
+SdlBackend::~SdlBackend() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoReady_) SDL_Quit();
+}
+
+std::string SdlBackend::executableFolder() {
+  std::string folder = "./";
+  if (char* base = SDL_GetBasePath()) {
+    if (base[0] != '\0') folder = base;
+    SDL_free(base);
+  }
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool SdlBackend::openWindow(const std::string& title, int width, int height, std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (videoReady_) SDL_Quit();
+    videoReady_ = false;
+    return false;
+  };
+  if (window_) {
+    if (error) *error = "the window is already open";
+    return false;
+  }
+
+  // A plain CPU framebuffer shown by the software renderer is the cheapest
+  // path here and loads no OpenGL stack. No vsync: presents are paced by the
+  // caller.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // One click on the close box is one close request (not a window close and a quit).
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // An editor idling on a still picture has no reason to hold off the screen saver.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+  videoReady_ = true;
+  // With no display SDL falls back to a driver that shows nothing; a window
+  // nobody can see or close is worse than a clear error. Asking for such a
+  // driver by name (SDL_VIDEODRIVER) still gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strstr(asked, driver))) {
+    SDL_SetError("SDL found only its '%s' video driver (is DISPLAY set?)", driver);
+    return fail("no display to open the window on");
+  }
+
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_SHOWN);
+  if (!window_) return fail("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " window");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return fail("cannot create the software renderer");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture_) return fail("cannot create the window's texture");
+  // The canvas is copied as it is: its alpha channel must not blend.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  // Keys are read by position; no text input (and no input method) is needed.
+  SDL_StopTextInput();
+
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    refreshHz_ = mode.refresh_rate;
+  else
+    refreshHz_ = 60.0;
+
+  lastPumpMs_ = kPumpNow;
+  return true;
+}
+
+uint64_t SdlBackend::takeEvents(InputState& input, uint64_t queryNumber) {
+  if (videoReady_) {
+    double now = nowMs();
+    if (now - lastPumpMs_ >= kPumpIntervalMs) {
+      lastPumpMs_ = now;
+      pump(input);
+    }
+  }
+  return queryNumber + kQueriesPerClockCheck;
+}
+
+void SdlBackend::pump(InputState& input) {
+  SDL_PumpEvents();
+  SDL_Event events[64];
+  for (;;) {
+    int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < n; ++i) translate(events[i], input);
+    if (n < 64) break;
+  }
+}
+
+void SdlBackend::translate(const SDL_Event& event, InputState& input) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int vk = virtualKeyFromScancode(event.key.keysym.scancode);
+      if (vk == 0) break;
+      input.apply(event.type == SDL_KEYDOWN ? InputEvent::keyDown(vk, event.key.repeat != 0) : InputEvent::keyUp(vk));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int b = event.button.button == SDL_BUTTON_LEFT    ? button::Left
+              : event.button.button == SDL_BUTTON_RIGHT ? button::Right
+              : event.button.button == SDL_BUTTON_MIDDLE ? button::Middle
+                                                         : 0;
+      // The press happened where the event says, whatever motion was reported last.
+      input.apply(InputEvent::mouseMove(event.button.x, event.button.y));
+      if (b != 0)
+        input.apply(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::buttonDown(b) : InputEvent::buttonUp(b));
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      input.apply(InputEvent::mouseMove(event.motion.x, event.motion.y));
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.apply(InputEvent::focusLost());
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.apply(InputEvent::focusGained());
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.apply(InputEvent::closeRequest());
+      break;
+    case SDL_QUIT:
+      input.apply(InputEvent::closeRequest());
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::waitForEvents() {
+  if (videoReady_) {
+    // With no event pointer SDL only waits, leaving the event queued for the
+    // next pump. The timeout bounds the wait should a wakeup ever be missed.
+    SDL_WaitEventTimeout(nullptr, 100);
+  } else {
+    sleepUntilMs(nowMs() + 1.0);
+  }
+  lastPumpMs_ = kPumpNow;
+}
+
+void SdlBackend::show(const Canvas& canvas, PresentTiming) {
+  lastPumpMs_ = kPumpNow;
+  if (!texture_) return;
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h);
+  if (canvas.width() != w || canvas.height() != h) return;
+  SDL_UpdateTexture(texture_, nullptr, canvas.pixels(), w * 4);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+double SdlBackend::nowMs() { return double(monotonicNs() - clockStart_) / 1e6; }
+
+void SdlBackend::sleepUntilMs(double t) {
+  lastPumpMs_ = kPumpNow;
+  double now = nowMs();
+  double rest = t - now;
+  if (!(rest > 0)) return;
+  if (rest > kLongestSleepMs) rest = kLongestSleepMs;  // a wild time must not wrap the integer clock
+  uint64_t target = clockStart_ + uint64_t((now + rest) * 1e6);
+  if (rest > kSpinMs) sleepUntilNs(target - uint64_t(kSpinMs * 1e6));
+  while (monotonicNs() < target) {
+  }
+}
+
+double SdlBackend::refreshHz() { return refreshHz_; }
+
+void SdlBackend::writeOut(const std::string& text) { writeAll(stdout, text); }
+
+void SdlBackend::writeErr(const std::string& text) { writeAll(stderr, text); }
+
+}  // namespace murro

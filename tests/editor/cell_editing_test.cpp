@@ -1,0 +1,224 @@
+// Cell editing in whole runs: which mouse positions edit a cell, how held
+// inputs combine, unbounded values and their low 8 bits in "1.gen", and the
+// Left Shift release wait that turns a held comma or period into one step per press.
+#include <gtest/gtest.h>
+
+#include "editor/level_file.h"
+#include "tests/support/editor_harness.h"
+
+namespace murro::testing {
+namespace {
+
+constexpr size_t kLevel2 = 0x77700;  // cell 0 of level 2, the level after start-up
+
+// A random data file with some of level 2's cells set to known values.
+std::vector<uint8_t> level2With(std::initializer_list<std::pair<size_t, uint8_t>> cells) {
+  std::vector<uint8_t> file = randomDataFile();
+  for (const auto& [cell, value] : cells) file[kLevel2 + cell] = value;
+  return file;
+}
+
+void buttonDownAfter(EditorRun& run, uint64_t frames, int b) { run.backend.afterPresents(frames, InputEvent::buttonDown(b)); }
+
+// --- where the mouse must be: strictly inside the cell's grid lines
+
+struct EditSpot {
+  int x, y;
+  bool editsCell0;
+};
+
+TEST(CellEditing, LeftButtonEditsOnlyStrictlyInsideTheCell) {
+  // Cell 0 stands at (0, 0); cells 1 (right) and 256 (below) and 257 share its lines.
+  const EditSpot spots[] = {
+      {1, 1, true},   {16, 16, true},   {31, 31, true},    // the 31 x 31 interior
+      {0, 16, false}, {16, 0, false},                      // the cell's first column and row
+      {32, 16, false}, {16, 32, false}, {32, 32, false},  // lines between cells: no cell at all
+  };
+  for (const EditSpot& s : spots) {
+    SCOPED_TRACE("mouse at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")");
+    EditorRun run(64, level2With({{0, 0x40}, {1, 0x40}, {256, 0x40}, {257, 0x40}}));
+    run.state.save_img = 3;
+    run.mouseAfter(0, s.x, s.y);
+    buttonDownAfter(run, 0, button::Left);
+    run.escapeAfter(1);
+    ASSERT_EQ(run.run(), 0);
+    std::vector<uint8_t> expected = run.originalFile;
+    if (s.editsCell0) expected[kLevel2] = 3;
+    EXPECT_EQ(run.fileNow(), expected);
+  }
+}
+
+TEST(CellEditing, LeftButtonPaintsTileZeroBeforeAnyPick) {
+  EditorRun run(64, level2With({{0, 0x40}}));
+  run.mouseAfter(0, 16, 16);
+  buttonDownAfter(run, 0, button::Left);
+  run.escapeAfter(1);
+  ASSERT_EQ(run.run(), 0);
+  EXPECT_EQ(run.fileNow()[kLevel2], 0);
+}
+
+TEST(CellEditing, PaintsTheCellUnderTheMouseAfterThisFramesScroll) {
+  // Right arrow and the button in the same frame: the scroll comes first, so cell 0
+  // now spans -32..0 and the pointer, dragged off the window to x = -16, is over it.
+  EditorRun run(64, level2With({{0, 0x40}, {1, 0x40}}));
+  run.state.save_img = 3;
+  run.mouseAfter(0, -16, 16).holdAfter(0, vk::Right);
+  buttonDownAfter(run, 0, button::Left);
+  run.escapeAfter(1);
+  ASSERT_EQ(run.run(), 0);
+  std::vector<uint8_t> expected = run.originalFile;
+  expected[kLevel2] = 3;
+  EXPECT_EQ(run.fileNow(), expected);
+}
+
+// --- inputs held together in one frame combine in the order left, right, comma, period
+
+struct Combination {
+  const char* name;
+  bool left, right, comma, period;
+  uint8_t before, after;
+};
+
+TEST(CellEditing, HeldInputsCombineInStatementOrder) {
+  const Combination table[] = {
+      {"left+right", true, true, false, false, 100, 5},
+      {"left+comma", true, false, true, false, 100, 2},    // brush 3, then lowered
+      {"left+period", true, false, false, true, 100, 4},
+      {"right+comma", false, true, true, false, 100, 4},
+      {"right+period", false, true, false, true, 100, 6},
+      {"comma+period", false, false, true, true, 100, 100},
+      {"comma below 0", false, false, true, false, 0, 255},
+      {"period above 255", false, false, false, true, 255, 0},
+  };
+  for (const Combination& c : table) {
+    SCOPED_TRACE(c.name);
+    EditorRun run(64, level2With({{0, c.before}}));
+    run.state.save_img = 3;
+    run.mouseAfter(0, 16, 16);
+    if (c.left) buttonDownAfter(run, 0, button::Left);
+    if (c.right) buttonDownAfter(run, 0, button::Right);
+    if (c.comma) run.holdAfter(0, vk::Comma);
+    if (c.period) run.holdAfter(0, vk::Period);
+    run.escapeAfter(1);
+    ASSERT_EQ(run.run(), 0);
+    std::vector<uint8_t> expected = run.originalFile;
+    expected[kLevel2] = c.after;
+    EXPECT_EQ(run.fileNow(), expected);
+  }
+}
+
+TEST(CellEditing, HeldKeyStepsOncePerFrameWithoutBounds) {
+  struct Held {
+    int key;
+    uint8_t before;
+    int frames;
+    int32_t inMemory;
+    uint8_t written;
+  };
+  const Held table[] = {
+      {vk::Comma, 0, 5, -5, 256 - 5},
+      {vk::Period, 254, 4, 258, 2},
+  };
+  for (const Held& h : table) {
+    SCOPED_TRACE(h.key);
+    EditorRun run(64, level2With({{0, h.before}}));
+    run.mouseAfter(0, 16, 16).holdAfter(0, h.key);
+    run.releaseAfter(uint64_t(h.frames), h.key).escapeAfter(uint64_t(h.frames));
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(run.backend.shown, uint64_t(h.frames) + 1);
+    EXPECT_EQ((*run.state.MapArea)[0], h.inMemory) << "the level buffer keeps values outside 0-255";
+    std::vector<uint8_t> expected = run.originalFile;
+    expected[kLevel2] = h.written;
+    EXPECT_EQ(run.fileNow(), expected);
+  }
+}
+
+// --- Left Shift: one step per press, and nothing presented until the key is released.
+// Events during a wait come by virtual time; no frame is presented meanwhile.
+
+TEST(CellEditing, LeftShiftMakesOneStepPerPressAndHoldsTheFrameUntilRelease) {
+  EditorRun run(64, level2With({{0, 100}}));
+  run.backend.keepFrames = true;
+  run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
+  run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
+  run.holdAfter(3, vk::Comma);  // a second press, three frames later
+  run.backend.atTime(2000, InputEvent::keyUp(vk::Comma));
+  run.escapeAfter(5);
+  ASSERT_EQ(run.run(), 0);
+  const auto& frames = run.backend.frames;
+  ASSERT_EQ(frames.size(), 6u);
+  EXPECT_GE(frames[0].timeMs, 1000.0) << "the first frame waits for comma's release";
+  EXPECT_LT(frames[2].timeMs, 1100.0) << "frames without a held comma run at the refresh";
+  EXPECT_GE(frames[3].timeMs, 2000.0) << "the second press waits again";
+  EXPECT_EQ((*run.state.MapArea)[0], 98) << "two presses, two steps";
+  EXPECT_EQ(run.fileNow()[kLevel2], 98);
+}
+
+TEST(CellEditing, ReleasingLeftShiftDoesNotEndTheWaitAndACloseRequestIsKept) {
+  EditorRun run(64, level2With({{0, 100}}));
+  run.backend.keepFrames = true;
+  run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
+  run.backend.atTime(300, InputEvent::keyUp(vk::LShift));
+  run.backend.atTime(600, InputEvent::closeRequest());
+  run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(run.backend.frames.size(), 2u) << "the close request made during the wait ends the editor after one frame";
+  EXPECT_GE(run.backend.frames[0].timeMs, 1000.0);
+  EXPECT_EQ(run.fileNow()[kLevel2], 99);
+}
+
+TEST(CellEditing, FocusLossEndsTheWaitAndForgetsTheHeldKeys) {
+  EditorRun run(64, level2With({{0, 100}}));
+  run.backend.keepFrames = true;
+  run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
+  run.backend.atTime(500, InputEvent::focusLost());
+  // Comma is never released: forgotten, it reads as up from now on.
+  run.escapeAfter(4);
+  ASSERT_EQ(run.run(), 0);
+  const auto& frames = run.backend.frames;
+  ASSERT_EQ(frames.size(), 5u);
+  EXPECT_GE(frames[0].timeMs, 500.0);
+  EXPECT_LT(frames[0].timeMs, 600.0);
+  EXPECT_EQ(run.fileNow()[kLevel2], 99);
+}
+
+TEST(CellEditing, AfterTheCommaWaitThePeriodStatementRunsForTheSameCell) {
+  EditorRun run(64, level2With({{0, 100}}));
+  run.backend.keepFrames = true;
+  run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma).holdAfter(0, vk::Period);
+  run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
+  run.backend.atTime(2000, InputEvent::keyUp(vk::Period));
+  run.escapeAfter(2);
+  ASSERT_EQ(run.run(), 0);
+  EXPECT_GE(run.backend.frames[0].timeMs, 2000.0) << "down, wait for comma, up, wait for period";
+  EXPECT_EQ(run.fileNow()[kLevel2], 100);
+}
+
+TEST(CellEditing, RightShiftOrTheGridLineMeansNoWait) {
+  // A wait here would ask for input that only comes after a present: the run would fail.
+  struct Case {
+    const char* name;
+    int shift, x;
+    uint8_t after;
+  };
+  const Case table[] = {
+      {"right shift: one step per frame", vk::RShift, 16, 97},
+      {"left shift on the line between cells: no step", vk::LShift, 32, 100},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    EditorRun run(64, level2With({{0, 100}, {1, 100}}));
+    run.backend.keepFrames = true;
+    run.mouseAfter(0, c.x, 16).holdAfter(0, c.shift).holdAfter(0, vk::Comma);
+    run.releaseAfter(3, vk::Comma).escapeAfter(3);
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(run.backend.frames.size(), 4u);
+    EXPECT_LT(run.backend.frames[2].timeMs, 60.0);
+    std::vector<uint8_t> expected = run.originalFile;
+    expected[kLevel2] = c.after;
+    EXPECT_EQ(run.fileNow(), expected);
+  }
+}
+
+}  // namespace
+}  // namespace murro::testing

@@ -1,0 +1,136 @@
+// The tile table: which names the start-up scan counts, which of them give an
+// image, and what is drawn for a tile number without one.
+#include "editor/tiles.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "editor/editor_state.h"
+#include "tests/editor/picture_checks.h"
+#include "tests/support/editor_harness.h"
+#include "tools/demo_data.h"
+
+namespace murro::testing {
+namespace {
+
+// What stands at one tile name in the fixture folder.
+enum class At { Png, Folder, Garbage, EmptyFile, Nothing };
+
+struct TileFolderTest : ::testing::Test {
+  TempFolder folder;
+  HeadlessBackend backend;
+  Platform platform{backend, folder.path()};
+  EditorState state;
+
+  // Lays out s/<n>.png for each entry; a Png is a solid tile of tileColour(n).
+  void layOut(const std::vector<At>& names) {
+    std::filesystem::create_directories(folder / "s");
+    std::string error;
+    for (size_t n = 0; n < names.size(); ++n) {
+      const std::string path = folder / tileName(int32_t(n));
+      switch (names[n]) {
+        case At::Png:
+          ASSERT_TRUE(demo::writePng(path, solidImage(tileColour(int(n))), false, &error)) << error;
+          break;
+        case At::Folder:
+          std::filesystem::create_directories(path);
+          break;
+        case At::Garbage:
+          ASSERT_TRUE(demo::writeFile(path, {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5, 6, 7, 8, 9}, &error)) << error;
+          break;
+        case At::EmptyFile:
+          ASSERT_TRUE(demo::writeFile(path, {}, &error)) << error;
+          break;
+        case At::Nothing:
+          break;
+      }
+    }
+  }
+  void scan() {
+    setTileImageFlags(platform);
+    scanTiles(state, platform);
+  }
+};
+
+struct ScanCase {
+  const char* name;
+  std::vector<At> names;  // empty: no "s" folder at all
+  int32_t maxImg;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<At> pngs(int count) { return std::vector<At>(size_t(count), At::Png); }
+
+struct TileScan : TileFolderTest, ::testing::WithParamInterface<ScanCase> {};
+
+TEST_P(TileScan, CountsNamesUpToTheFirstGapAndKeepsEachImageAtItsNumber) {
+  const ScanCase& c = GetParam();
+  if (!c.names.empty()) layOut(c.names);
+  scan();
+  EXPECT_EQ(platform.imageFlags(), unsigned(kImageMasked | kImageDynamic));
+  ASSERT_EQ(state.max_img, c.maxImg);
+  ASSERT_EQ(state.tiles.size(), size_t(c.maxImg));
+  for (int32_t n = 0; n < c.maxImg; ++n) {
+    SCOPED_TRACE(tileName(n));
+    const std::optional<Image>& tile = state.tiles[size_t(n)];
+    if (c.names[size_t(n)] != At::Png) {
+      EXPECT_FALSE(tile.has_value()) << "a name that gives no image counts, without an image";
+      continue;
+    }
+    ASSERT_TRUE(tile.has_value());
+    ASSERT_EQ(tile->width, 32);
+    ASSERT_EQ(tile->height, 32);
+    EXPECT_EQ(tile->at(0, 0), tileColour(n)) << "tile n is the image of s/<n>.png";
+    EXPECT_EQ(tile->at(31, 31), tileColour(n));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TileScan,
+    ::testing::Values(
+        ScanCase{"sixty_four", pngs(64), 64},
+        ScanCase{"gap_ends_the_scan", {At::Png, At::Png, At::Png, At::Nothing, At::Png, At::Png}, 3},
+        ScanCase{"folder_counts_without_image", {At::Png, At::Png, At::Folder, At::Png, At::Png, At::Png}, 6},
+        ScanCase{"undecodable_counts_without_image", {At::Garbage, At::Png, At::EmptyFile, At::Png}, 4},
+        ScanCase{"no_tile_folder", {}, 0},
+        ScanCase{"first_name_missing", {At::Nothing, At::Png, At::Png}, 0},
+        ScanCase{"two_digit_names", pngs(100), 100}),
+    [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+
+// drawTile draws any tile number: its own image when it has one, else the
+// missing-tile picture, never another tile's image.
+TEST_F(TileFolderTest, DrawsItsImageOrTheMissingTilePicture) {
+  layOut({At::Png, At::Garbage, At::Png});
+  scan();
+  ASSERT_EQ(state.max_img, 3);
+  std::string error;
+  ASSERT_TRUE(platform.openWindow("tiles", &error)) << error;
+
+  const Image& missing = missingTileImage();
+  ASSERT_EQ(missing.width, 32);
+  ASSERT_EQ(missing.height, 32);
+  ASSERT_TRUE(missing.fullyOpaque) << "it covers what is under it like any opaque tile";
+
+  struct Case {
+    int32_t n;
+    const Image* shows;
+  };
+  const Image tile0 = solidImage(tileColour(0)), tile2 = solidImage(tileColour(2));
+  const Case cases[] = {{0, &tile0},   {2, &tile2},  {1, &missing},        {3, &missing},
+                        {-1, &missing}, {64, &missing}, {INT_MIN, &missing}, {INT_MAX, &missing}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    platform.canvas().clear();
+    drawTile(state, platform, c.n, 40.0f, 20.0f);
+    platform.present(PresentTiming::VerticalBlank);
+    Picture expected = blackPicture();
+    paint(expected, *c.shows, 40, 20);
+    EXPECT_TRUE(samePicture(backend.lastFrame, expected));
+  }
+}
+
+}  // namespace
+}  // namespace murro::testing

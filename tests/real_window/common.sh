@@ -1,0 +1,229 @@
+# Shared by the real-window test scripts; sourced, never run.
+#
+# The script that sources this calls `in_own_x_server "$@"` first: it re-runs
+# itself under xvfb-run with a new X server of its own, so tests may run side by
+# side. Paths come from the environment (see CMakeLists.txt):
+#   MURRO_EDITOR MURRO_MAKE_DEMO_DATA MURRO_FIXTURE_BYTES MURRO_SEND_CLOSE
+#   MURRO_HEADLESS_FRAME MURRO_LSAN_SUPPRESSIONS
+#
+# Input goes through the X server with xdotool. The editor takes in events only
+# at its input queries, and a key or button that goes down and up between two of
+# them is a press but never "held"; so everything that must be seen held is held
+# for HOLD seconds, many frames even on a loaded machine. Escape is held until
+# the editor has ended.
+set -euo pipefail
+
+readonly SCREEN='-screen 0 1280x1024x24'
+readonly TITLE='Murro World editor'
+HOLD=0.3
+TIME_LIMIT=90
+EDITOR_PID=""
+WID=""
+WORK=""
+TEST_NAME=$(basename "$0" .sh)${1:+ $1}
+
+fail() {
+  echo "FAIL ($TEST_NAME): $*" >&2
+  exit 1
+}
+
+note() { echo "($TEST_NAME) $*"; }
+
+in_own_x_server() {
+  if [[ -n "${MURRO_IN_XVFB:-}" ]]; then
+    return 0
+  fi
+  local tool
+  for tool in xvfb-run xauth Xvfb xdotool xset xwd compare cmp od; do
+    command -v "$tool" >/dev/null ||
+      fail "'$tool' is missing; install xvfb xauth xdotool x11-apps x11-xserver-utils imagemagick"
+  done
+  local var
+  for var in MURRO_EDITOR MURRO_MAKE_DEMO_DATA MURRO_FIXTURE_BYTES MURRO_SEND_CLOSE MURRO_HEADLESS_FRAME \
+    MURRO_LSAN_SUPPRESSIONS; do
+    [[ -n "${!var:-}" && -e "${!var}" ]] || fail "$var does not name an existing file ('${!var:-}')"
+  done
+  # A hard bound below CTest's timeout: `timeout` signals its whole process
+  # group (xvfb-run, Xvfb, this script, the editor, a stuck xdotool).
+  local status=0
+  MURRO_IN_XVFB=1 timeout -k 5 "$TIME_LIMIT" xvfb-run -a -s "$SCREEN" bash "$0" "$@" || status=$?
+  if ((status == 124 || status == 137)); then
+    echo "FAIL ($TEST_NAME): still running after $TIME_LIMIT s; stopped" >&2
+  fi
+  exit "$status"
+}
+
+# Inside the X server: a work folder removed at the end (kept when the test
+# failed, for a look), and no editor left running whatever happens.
+begin_test() {
+  [[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY inside xvfb-run"
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/murro_real_window.XXXXXX")
+  trap end_test EXIT
+  # Auto-repeat would add key-down messages to a key held longer than ~0.6 s.
+  xset r off || fail "xset r off failed"
+}
+
+end_test() {
+  local status=$?
+  if [[ -n "$EDITOR_PID" ]] && kill -0 "$EDITOR_PID" 2>/dev/null; then
+    kill -KILL "$EDITOR_PID" 2>/dev/null || true
+    wait "$EDITOR_PID" 2>/dev/null || true
+  fi
+  if ((status == 0)); then
+    rm -rf "$WORK"
+  else
+    echo "($TEST_NAME) files of the failed run kept in $WORK" >&2
+  fi
+  exit "$status"
+}
+
+# new_folder NAME: a folder holding a copy of the editor (it finds "1.gen" and
+# s/ beside its executable); prints its path.
+new_folder() {
+  local dir="$WORK/$1"
+  mkdir -p "$dir"
+  cp "$MURRO_EDITOR" "$dir/murro_open"
+  echo "$dir"
+}
+
+# fixture_folder NAME: a new folder with the fixed pseudo-random 0x80000-byte
+# "1.gen" and the 64 demo tiles; a copy of the "1.gen" is kept as original.gen.
+fixture_folder() {
+  local dir
+  dir=$(new_folder "$1")
+  "$MURRO_FIXTURE_BYTES" random "$dir/1.gen"
+  "$MURRO_MAKE_DEMO_DATA" "$dir" # keeps the "1.gen" just written; adds s/0.png ... s/63.png
+  [[ -f "$dir/s/63.png" && ! -e "$dir/s/64.png" ]] || fail "make_demo_data did not write tiles 0 to 63"
+  cp "$dir/1.gen" "$dir/original.gen"
+  echo "$dir"
+}
+
+# start_editor DIR: runs DIR/murro_open in the background (stdout and stderr to
+# DIR/stdout, DIR/stderr), finds its window (WID), gives it the focus and waits
+# until it shows its first frame.
+start_editor() {
+  local dir=$1
+  # SDL would otherwise fall back to a driver without a window.
+  (cd "$dir" && exec env SDL_VIDEODRIVER=x11 \
+    LSAN_OPTIONS="suppressions=$MURRO_LSAN_SUPPRESSIONS:print_suppressions=0" \
+    ./murro_open >"$dir/stdout" 2>"$dir/stderr") &
+  EDITOR_PID=$!
+  local found
+  found=$(timeout 10 xdotool search --sync --onlyvisible --name "^$TITLE\$") ||
+    fail "no visible window titled '$TITLE' within 10 s; editor stderr: $(cat "$dir/stderr")"
+  [[ $(wc -l <<<"$found") == 1 ]] || fail "more than one window titled '$TITLE': $found"
+  WID=$found
+  # Without a window manager the window takes the focus by itself; make sure.
+  # (`windowfocus --sync` can wait forever, so the check is a bounded loop.)
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [[ $(xdo getwindowfocus) == "$WID" ]] && break
+    xdo windowfocus "$WID"
+    sleep 0.1
+  done
+  [[ $(xdo getwindowfocus) == "$WID" ]] || fail "the window does not get the keyboard focus"
+  # Input sent before the first frame would pile up and be taken in at one
+  # query, where a press and its release cancel out; wait for a picture.
+  for ((i = 0; i < 100; i++)); do
+    if [[ $(timeout 10 xwd -id "$WID" -silent | identify -format '%[max]' xwd:- 2>/dev/null) != 0 ]]; then
+      return 0
+    fi
+    kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor ended at start-up; stderr: $(cat "$dir/stderr")"
+    sleep 0.1
+  done
+  fail "the window stayed black for 10 s"
+}
+
+# xdotool with a bound on its time: it can wait forever on a window that went away.
+xdo() {
+  timeout 10 xdotool "$@" || fail "xdotool $* failed (status $?)"
+}
+
+# Keys are X key names (Escape, space, comma, period, h, 3) or raw X keycodes
+# (50 is Left Shift alone; the name Shift_L would press both Shift keys).
+key_down() { xdo keydown "$1"; }
+key_up() { xdo keyup "$1"; }
+press_key() {
+  xdo keydown "$1"
+  sleep "$HOLD"
+  xdo keyup "$1"
+  sleep 0.1
+}
+
+mouse_to() {
+  xdo mousemove --window "$WID" "$1" "$2"
+  sleep 0.1
+}
+
+# click_at X Y BUTTON: moves there, then holds the button (1 left, 3 right).
+click_at() {
+  mouse_to "$1" "$2"
+  xdo mousedown "$3"
+  sleep "$HOLD"
+  xdo mouseup "$3"
+  sleep 0.1
+}
+
+# wait_for_end DIR: waits up to 20 s for the editor to end; sets EXIT_CODE.
+wait_for_end() {
+  local dir=$1 i
+  for ((i = 0; i < 400; i++)); do
+    kill -0 "$EDITOR_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$EDITOR_PID" 2>/dev/null && fail "the editor did not end within 20 s; stdout: $(od -c "$dir/stdout")"
+  EXIT_CODE=0
+  wait "$EDITOR_PID" || EXIT_CODE=$?
+  EDITOR_PID=""
+}
+
+# Escape must be held at an end test: hold it until the editor has gone.
+end_with_escape() {
+  key_down Escape
+  wait_for_end "$1"
+  key_up Escape
+}
+
+end_with_close_box() {
+  timeout 10 "$MURRO_SEND_CLOSE" "$WID" || fail "send_close could not send the close request"
+  wait_for_end "$1"
+}
+
+# expect_clean_end DIR 'LINES': exit code 0, standard output exactly LINES (a
+# printf format, e.g. 'Gotowo\r\n'), no sanitizer report.
+expect_clean_end() {
+  local dir=$1 lines=$2
+  if [[ -s "$dir/stderr" ]]; then
+    note "editor stderr:"
+    cat "$dir/stderr"
+  fi
+  grep -q 'Sanitizer' "$dir/stderr" && fail "sanitizer report on stderr (above)"
+  ((EXIT_CODE == 0)) || fail "exit code $EXIT_CODE, expected 0"
+  # shellcheck disable=SC2059  # the expected lines are a printf format on purpose
+  printf "$lines" >"$dir/expected_stdout"
+  if ! cmp -s "$dir/stdout" "$dir/expected_stdout"; then
+    echo "standard output:" >&2
+    od -c "$dir/stdout" >&2
+    echo "expected:" >&2
+    od -c "$dir/expected_stdout" >&2
+    fail "standard output differs"
+  fi
+}
+
+# expect_file ACTUAL EXPECTED: byte for byte; lists the first differences.
+expect_file() {
+  local actual=$1 expected=$2
+  [[ -f "$actual" ]] || fail "$actual is missing"
+  local size_a size_e
+  size_a=$(stat -c %s "$actual")
+  size_e=$(stat -c %s "$expected")
+  ((size_a == size_e)) || fail "$actual has $size_a bytes, expected $size_e"
+  if ! cmp -s "$actual" "$expected"; then
+    echo "bytes of $(basename "$actual") that differ (offset: found, expected):" >&2
+    local off a e
+    { cmp -l "$actual" "$expected" || true; } | head -20 | while read -r off a e; do
+      printf '  0x%05X: %3d, expected %3d\n' $((off - 1)) $((8#$a)) $((8#$e)) >&2
+    done
+    fail "$({ cmp -l "$actual" "$expected" || true; } | wc -l) byte(s) of $actual differ from what was expected"
+  fi
+}
