@@ -50,9 +50,9 @@ void HeadlessBackend::waitForEvents() {
 }
 
 void HeadlessBackend::show(const Canvas& canvas, PresentTiming timing) {
-  if (keepLastFrame) lastFrame = canvas.buffer();
+  if (keepLastFrame) lastFrame = canvas.snapshot();
   lastTiming = timing;
-  if (keepFrames) frames.push_back({shown, timing, now_, canvas.buffer()});
+  if (keepFrames) frames.push_back({shown, timing, now_, canvas.snapshot()});
   if (onShow) onShow(shown, canvas);
   ++shown;
   if (scriptDone() && ++framesAfterScript_ > uint64_t(maxIdleFrames))

@@ -29,8 +29,12 @@ void Platform::present(PresentTiming timing) {
   } else if (timing == PresentTiming::VerticalBlank) {
     // The next refresh strictly after now, on the grid of refreshes that began
     // when the window opened: at most one frame per refresh, never a spin.
-    double periods = std::floor((now - windowOpenedAt_) / vblankPeriod_) + 1.0;
-    backend_.sleepUntilMs(windowOpenedAt_ + periods * vblankPeriod_);
+    // A present right on a refresh (as after the previous one) waits for the
+    // one after it, whatever the rounding of the division.
+    double periods = std::floor((now - windowOpenedAt_) / vblankPeriod_ + 1e-6) + 1.0;
+    double due = windowOpenedAt_ + periods * vblankPeriod_;
+    if (due <= now) due += vblankPeriod_;
+    backend_.sleepUntilMs(due);
   } else {
     // The software timing: one period of the window's 60 Hz per such present,
     // whole milliseconds with the remainder carried, counted from the opening.

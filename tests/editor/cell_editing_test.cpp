@@ -20,6 +20,14 @@ std::vector<uint8_t> level2With(std::initializer_list<std::pair<size_t, uint8_t>
 
 void buttonDownAfter(EditorRun& run, uint64_t frames, int b) { run.backend.afterPresents(frames, InputEvent::buttonDown(b)); }
 
+// An editor that fails to wait would step frame after frame until the timed
+// release; end such a run as a failure rather than let it go on.
+void limitFrames(EditorRun& run, uint64_t frames) {
+  run.backend.onShow = [frames](uint64_t index, const Canvas&) {
+    if (index >= frames) throw ScriptExhausted("more frames than the script allows");
+  };
+}
+
 // --- where the mouse must be: strictly inside the cell's grid lines
 
 struct EditSpot {
@@ -139,6 +147,7 @@ TEST(CellEditing, HeldKeyStepsOncePerFrameWithoutBounds) {
 TEST(CellEditing, LeftShiftMakesOneStepPerPressAndHoldsTheFrameUntilRelease) {
   EditorRun run(64, level2With({{0, 100}}));
   run.backend.keepFrames = true;
+  limitFrames(run, 10);
   run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
   run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
   run.holdAfter(3, vk::Comma);  // a second press, three frames later
@@ -157,6 +166,7 @@ TEST(CellEditing, LeftShiftMakesOneStepPerPressAndHoldsTheFrameUntilRelease) {
 TEST(CellEditing, ReleasingLeftShiftDoesNotEndTheWaitAndACloseRequestIsKept) {
   EditorRun run(64, level2With({{0, 100}}));
   run.backend.keepFrames = true;
+  limitFrames(run, 10);
   run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
   run.backend.atTime(300, InputEvent::keyUp(vk::LShift));
   run.backend.atTime(600, InputEvent::closeRequest());
@@ -170,6 +180,7 @@ TEST(CellEditing, ReleasingLeftShiftDoesNotEndTheWaitAndACloseRequestIsKept) {
 TEST(CellEditing, FocusLossEndsTheWaitAndForgetsTheHeldKeys) {
   EditorRun run(64, level2With({{0, 100}}));
   run.backend.keepFrames = true;
+  limitFrames(run, 10);
   run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
   run.backend.atTime(500, InputEvent::focusLost());
   // Comma is never released: forgotten, it reads as up from now on.
@@ -185,6 +196,7 @@ TEST(CellEditing, FocusLossEndsTheWaitAndForgetsTheHeldKeys) {
 TEST(CellEditing, AfterTheCommaWaitThePeriodStatementRunsForTheSameCell) {
   EditorRun run(64, level2With({{0, 100}}));
   run.backend.keepFrames = true;
+  limitFrames(run, 10);
   run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma).holdAfter(0, vk::Period);
   run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
   run.backend.atTime(2000, InputEvent::keyUp(vk::Period));

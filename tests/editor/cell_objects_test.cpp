@@ -165,7 +165,7 @@ TEST_F(CellTest, DrawFiguresWritesTheElementUnlimitedAtTheCell) {
 
       Canvas reference(Platform::kWidth, Platform::kHeight);
       reference.drawText(float(cell.X), float(cell.Y), std::to_string(value));
-      EXPECT_TRUE(samePicture(backend.lastFrame, reference.buffer()));
+      EXPECT_TRUE(samePicture(backend.lastFrame, reference.snapshot()));
       int white = 0;
       for (int y = int(cell.Y); y < int(cell.Y) + 8; ++y)
         for (int x = int(cell.X); x < int(cell.X) + 8 * 3; ++x)

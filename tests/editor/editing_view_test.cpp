@@ -108,7 +108,7 @@ TEST(EditingView, HoverFrameShowsOnlyWhereNoLaterCellCoversIt) {
   const std::vector<uint64_t> wanted = {0, 1, 2, 3, 4, 228, 229};
   run.backend.keepLastFrame = false;
   run.backend.onShow = [&](uint64_t index, const Canvas& canvas) {
-    if (std::find(wanted.begin(), wanted.end(), index) != wanted.end()) shown[index] = canvas.buffer();
+    if (std::find(wanted.begin(), wanted.end(), index) != wanted.end()) shown[index] = canvas.snapshot();
   };
   run.mouseAfter(0, 100, 40).holdAfter(0, vk::Down);                        // frame 0: inner cell (3, 1)
   run.mouseAfter(1, 100, 710).releaseAfter(1, vk::Down);                    // frame 1: last row, cell (3, 23)

@@ -60,13 +60,14 @@ TEST(MainBody, EscapeMustBeHeldAtTheEndTest) {
 }
 
 TEST(MainBody, FramesArePacedToTheRefresh) {
+  // Long enough for the refresh grid's rounding to matter (frame 63 falls at 1050 ms).
   EditorRun run;
-  run.backend.keepFrames = true;
-  run.escapeAfter(5);
+  std::vector<double> times;
+  run.backend.onShow = [&](uint64_t, const Canvas&) { times.push_back(run.backend.nowMs()); };
+  run.escapeAfter(200);
   run.run();
-  ASSERT_EQ(run.backend.frames.size(), 6u);
-  for (size_t i = 1; i < 5; ++i)
-    EXPECT_NEAR(run.backend.frames[i].timeMs - run.backend.frames[i - 1].timeMs, 1000.0 / 60, 1e-6);
+  ASSERT_EQ(times.size(), 201u);
+  for (size_t i = 1; i < 200; ++i) ASSERT_NEAR(times[i] - times[i - 1], 1000.0 / 60, 1e-6) << "frame " << i;
 }
 
 // --- a data file the editor cannot use: one line on standard error, nothing written, exit 1

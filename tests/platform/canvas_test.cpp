@@ -36,7 +36,7 @@ Image patternImage(int w, int h) {
 
 int countNot(const Canvas& canvas, uint32_t value) {
   int n = 0;
-  for (uint32_t p : canvas.buffer()) n += p != value;
+  for (uint32_t p : canvas.snapshot()) n += p != value;
   return n;
 }
 
@@ -117,7 +117,7 @@ TEST(CanvasTest, ImagesAreClippedAtEveryEdge) {
   const Image image = patternImage(5, 4);
   const int W = 20, H = 12;
   const std::pair<float, float> kPositions[] = {
-      {-3, 4}, {W - 2, 4}, {6, -3}, {6, H - 1}, {-4.5f, -3.5f}, {W - 0.5f, H - 0.5f}, {-4, 0}, {0, -3}, {7.9f, 2.2f},
+      {-3, 4}, {W - 2, 4}, {6, -3}, {6, H - 1}, {-2.5f, -1.5f}, {W - 0.5f, H - 0.5f}, {-4, 0}, {0, -3}, {7.9f, 2.2f},
   };
   for (const auto& [px, py] : kPositions) {
     SCOPED_TRACE(testing::Message() << "at " << px << "," << py);
@@ -252,10 +252,28 @@ TEST(CanvasTest, AxisAlignedLinesAndTheEndPixel) {
   }
 }
 
-TEST(CanvasTest, DiagonalLinesStepOnePixelPerRow) {
-  Canvas canvas(16, 16);
-  canvas.drawLine(0, 0, 5, 5, false);
-  EXPECT_EQ(whitePixels(canvas), (std::set<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+// Slanted lines light the pixel nearest the true line at each step of the
+// longer axis.
+TEST(CanvasTest, SlantedLinesFollowTheNearestPixels) {
+  using Pixels = std::set<std::pair<int, int>>;
+  struct Case {
+    float x1, y1, x2, y2;
+    bool end;
+    Pixels expected;
+  };
+  const Case kCases[] = {
+      {0, 0, 5, 5, false, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+      {3, 2, 8, 4, true, {{3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}}},
+      {8, 4, 3, 2, true, {{3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}}},
+      {8, 4, 3, 2, false, {{4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}}},
+      {2, 3, 4, 8, true, {{2, 3}, {2, 4}, {3, 5}, {3, 6}, {4, 7}, {4, 8}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ") end " << c.end);
+    Canvas canvas(16, 16);
+    canvas.drawLine(c.x1, c.y1, c.x2, c.y2, c.end);
+    EXPECT_EQ(whitePixels(canvas), c.expected);
+  }
 
   // End points far beyond the framebuffer: only the visible part is walked.
   Canvas far(16, 16);

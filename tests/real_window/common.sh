@@ -34,7 +34,7 @@ in_own_x_server() {
     return 0
   fi
   local tool
-  for tool in xvfb-run xauth Xvfb xdotool xset xwd compare cmp od; do
+  for tool in xvfb-run xauth Xvfb xdotool xset xwd convert compare cmp od; do
     command -v "$tool" >/dev/null ||
       fail "'$tool' is missing; install xvfb xauth xdotool x11-apps x11-xserver-utils imagemagick"
   done
@@ -124,14 +124,42 @@ start_editor() {
   [[ $(xdo getwindowfocus) == "$WID" ]] || fail "the window does not get the keyboard focus"
   # Input sent before the first frame would pile up and be taken in at one
   # query, where a press and its release cancel out; wait for a picture.
+  wait_for_screen editing
+}
+
+# brightest_sample X Y W H: the largest colour sample (0 = all black) in that
+# rectangle of the window, as ImageMagick gives it; empty when the window
+# cannot be read.
+brightest_sample() {
+  timeout 10 xwd -id "$WID" -silent |
+    convert xwd:- -crop "$3x$4+$1+$2" +repage -format '%[max]' info: 2>/dev/null || true
+}
+
+# wait_for_screen editing|picker: waits up to 10 s until the window shows that
+# screen. The editing screen is tiles all over; the tile picker leaves all but
+# the 256 x 256 grid at the top left black.
+wait_for_screen() {
+  local i max
   for ((i = 0; i < 100; i++)); do
-    if [[ $(timeout 10 xwd -id "$WID" -silent | identify -format '%[max]' xwd:- 2>/dev/null) != 0 ]]; then
-      return 0
-    fi
-    kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor ended at start-up; stderr: $(cat "$dir/stderr")"
+    max=$(brightest_sample 300 260 700 500)
+    case $1 in
+      editing) [[ -n $max && $max != 0 ]] && return 0 ;;
+      picker) [[ $max == 0 ]] && return 0 ;;
+    esac
+    kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor has ended; stderr: $(cat "$WORK"/*/stderr)"
     sleep 0.1
   done
-  fail "the window stayed black for 10 s"
+  fail "the window did not show the $1 screen within 10 s"
+}
+
+# wait_for_output DIR TEXT: waits up to 10 s for TEXT on the editor's standard output.
+wait_for_output() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    grep -qF -- "$2" "$1/stdout" && return 0
+    sleep 0.1
+  done
+  fail "'$2' did not appear on standard output within 10 s"
 }
 
 # xdotool with a bound on its time: it can wait forever on a window that went away.
@@ -163,6 +191,11 @@ click_at() {
   xdo mouseup "$3"
   sleep 0.1
 }
+
+# The centre of a cell (unscrolled, column c and row r) is (32c + 16, 32r + 16);
+# edits need the mouse inside a cell, off its first pixel row and column.
+mouse_to_cell() { mouse_to $((32 * $1 + 16)) $((32 * $2 + 16)); }
+click_cell() { click_at $((32 * $1 + 16)) $((32 * $2 + 16)) "$3"; }
 
 # wait_for_end DIR: waits up to 20 s for the editor to end; sets EXIT_CODE.
 wait_for_end() {

@@ -9,14 +9,12 @@
 #            button then paints on level 3;
 #   H:       every row of level 3 reversed ("Horizontal --- --- ---", 0.5 s pause);
 #   Escape:  level 3 is written back, "Gotowo".
-# Clicks land on cell centres: a cell's first pixel row and column edit nothing.
 source "$(dirname "$0")/common.sh"
 in_own_x_server "$@"
 begin_test
 
 readonly LEVEL2=0x77700 LEVEL3=0x78F00 LEVEL3_SIZE=0x2000
-centre() { echo $((32 * $1 + 16)) $((32 * $2 + 16)); }     # column row -> x y
-offset() { echo $(($1 + 256 * $3 + $2)); }                  # level column row -> byte offset
+offset() { echo $(($1 + 256 * $3 + $2)); } # level column row -> byte offset
 
 dir=$(fixture_folder run)
 expected="$dir/expected.gen"
@@ -37,12 +35,12 @@ expect_edit() {
 start_editor "$dir"
 
 # Level 2.
-click_at $(centre 2 1) 1
+click_cell 2 1 1
 expect_edit set $LEVEL2 2 1 0
-click_at $(centre 5 3) 3
+click_cell 5 3 3
 expect_edit set $LEVEL2 5 3 5
 
-mouse_to $(centre 7 2)
+mouse_to_cell 7 2
 key_down 50
 sleep 0.1
 press_key period
@@ -50,7 +48,7 @@ press_key period
 key_up 50
 expect_edit add $LEVEL2 7 2 2
 
-mouse_to $(centre 9 4)
+mouse_to_cell 9 4
 key_down 50
 sleep 0.1
 press_key comma
@@ -59,18 +57,21 @@ expect_edit add $LEVEL2 9 4 -1
 
 # Level 3.
 press_key 3
-click_at $(centre 4 6) 1
+click_cell 4 6 1
 expect_edit set $LEVEL3 4 6 0
 
 press_key space
-sleep 0.3 # the picker opens 100 ms after the Space press is taken
+wait_for_screen picker
 click_at 96 160 1
-sleep 0.2
-click_at $(centre 10 8) 1
+wait_for_screen editing # back at once after the pick
+click_cell 10 8 1
 expect_edit set $LEVEL3 10 8 43
 
 press_key h
-sleep 0.8 # the mirror's 0.5 s pause; a key pressed before its end would be forgotten
+# The line comes just before the mirror forgets every key held or pressed so
+# far; Escape must go down after that, so wait for the line and the pause.
+wait_for_output "$dir" Horizontal
+sleep 0.6
 bytes mirror-rows "$expected" $LEVEL3 $LEVEL3_SIZE
 
 end_with_escape "$dir"

@@ -12,7 +12,7 @@ cp "$dir/original.gen" "$dir/expected.gen"
 cmp -s "$dir/original.gen" "$dir/expected.gen" && fail "the fixture already holds 5 at the painted cell"
 
 start_editor "$dir"
-click_at $((32 * 6 + 16)) $((32 * 5 + 16)) 3
+click_cell 6 5 3
 end_with_close_box "$dir"
 expect_clean_end "$dir" 'Gotowo\r\n'
 expect_file "$dir/1.gen" "$dir/expected.gen"
