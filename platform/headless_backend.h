@@ -46,7 +46,7 @@ class HeadlessBackend : public Backend {
   std::vector<ScriptedEvent> script;
   bool keepFrames = false;      // keep a copy of every presented frame
   bool keepLastFrame = true;    // keep a copy of the last presented frame
-  int maxIdleFrames = 10000;    // frames allowed after the script ran out
+  int maxIdleFrames = 600;      // frames allowed after the script ran out
   bool windowOpens = true;      // false: openWindow fails
 
   // Called on every present with the frame number and the canvas, whether or not frames are kept.
