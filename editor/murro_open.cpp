@@ -35,28 +35,90 @@ bool startUp(EditorState& state, Platform& platform) {
   return loadStartLevel(state, platform);
 }
 
+namespace {
+
+using Screen = EditorState::Screen;
+
+// Whether drawing `screen` now would give exactly the picture on screen: the
+// same loop drew it from the same mouse position and, for the editing screen,
+// from the same cell values, cells, scroll and brush. The tile picker also
+// needs nothing held, as a held button there picks while the grid is drawn.
+// Pending events are taken in first, as the frame's first query would.
+bool pictureStillShown(const EditorState& state, Platform& platform, Screen screen) {
+  platform.takeInEvents();
+  const EditorState::PictureSource& shown = state.shown;
+  const InputState& input = platform.inputTakenIn();
+  if (!state.reusePictures || shown.screen != screen || shown.mouseX != input.mouseX() ||
+      shown.mouseY != input.mouseY())
+    return false;
+  if (screen == Screen::TilePicker) return !input.anyKeyOrButtonHeld();
+  const std::vector<TGameObject>& cells = state.GameObjectList;
+  return shown.brush == state.save_img && shown.cellCount == cells.size() &&
+         (cells.empty() || (shown.scrollX == cells[0].X && shown.scrollY == cells[0].Y)) &&
+         shown.cells == *state.MapArea;
+}
+
+// Notes what the picture about to be drawn depends on. Not reusable until presented.
+void noteSource(EditorState& state, const Platform& platform, Screen screen) {
+  EditorState::PictureSource& shown = state.shown;
+  shown.screen = Screen::None;
+  shown.mouseX = platform.inputTakenIn().mouseX();
+  shown.mouseY = platform.inputTakenIn().mouseY();
+  if (screen != Screen::Editing) return;
+  shown.cells = *state.MapArea;
+  shown.cellCount = state.GameObjectList.size();
+  shown.scrollX = state.GameObjectList.empty() ? 0 : state.GameObjectList[0].X;
+  shown.scrollY = state.GameObjectList.empty() ? 0 : state.GameObjectList[0].Y;
+  shown.brush = state.save_img;
+}
+
+}  // namespace
+
 EditingFrameEnd editingFrame(EditorState& state, Platform& platform) {
-  platform.canvas().clear();
-  drawingPass(state, platform);
+  const bool repeat = pictureStillShown(state, platform, Screen::Editing);
+  Screen drawn = Screen::Editing;
+  if (!repeat) {
+    noteSource(state, platform, Screen::Editing);
+    const uint64_t events = platform.inputTakenIn().eventCount();
+    platform.canvas().clear();
+    drawingPass(state, platform);
+    // A picture drawn while events came in (the mouse may have moved between
+    // its queries) is never reused.
+    if (platform.inputTakenIn().eventCount() != events) drawn = Screen::None;
+  }
   scrolling(state, platform);
   if (platform.keyHit(vk::Space) == 1) {
     // This frame is never presented; the picker's first frame clears it away.
+    state.shown.screen = Screen::None;
     platform.delay(kPickerPauseMs);
     return EditingFrameEnd::ToTilePicker;
   }
   generatorKeys(state, platform);
   levelKeys(state, platform);
   cellEditing(state, platform);
-  platform.present(PresentTiming::VerticalBlank);
+  platform.present(PresentTiming::VerticalBlank, repeat);
+  state.shown.screen = drawn;
   // While Escape is held the close request is not asked for, so it stays pending.
   if (platform.keyDown(vk::Escape) || platform.closeRequested()) return EditingFrameEnd::ShutDown;
   return EditingFrameEnd::NextFrame;
 }
 
 PickerFrameEnd tilePickerFrame(EditorState& state, Platform& platform) {
-  platform.canvas().clear();
-  if (tilePickerStage(state, platform) == PickerFrame::BackToEditing) return PickerFrameEnd::ToEditing;
-  platform.present(PresentTiming::VerticalBlank);
+  const bool repeat = pictureStillShown(state, platform, Screen::TilePicker);
+  Screen drawn = Screen::TilePicker;
+  if (!repeat) {
+    noteSource(state, platform, Screen::TilePicker);
+    const uint64_t events = platform.inputTakenIn().eventCount();
+    platform.canvas().clear();
+    if (tilePickerGrid(state, platform) == PickerFrame::BackToEditing) return PickerFrameEnd::ToEditing;
+    if (platform.inputTakenIn().eventCount() != events) drawn = Screen::None;
+  }
+  if (tilePickerSpaceTest(platform) == PickerFrame::BackToEditing) {
+    state.shown.screen = Screen::None;
+    return PickerFrameEnd::ToEditing;
+  }
+  platform.present(PresentTiming::VerticalBlank, repeat);
+  state.shown.screen = drawn;
   // A close request answered here is used up: the editing loop goes on.
   if (platform.keyDown(vk::Escape) || platform.closeRequested()) return PickerFrameEnd::ToEditing;
   return PickerFrameEnd::NextFrame;

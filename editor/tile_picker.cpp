@@ -7,7 +7,11 @@
 
 namespace murro {
 
-PickerFrame tilePickerStage(EditorState& state, Platform& platform) {
+PickerFrame tilePickerSpaceTest(Platform& platform) {
+  return platform.keyHit(vk::Space) == 1 ? PickerFrame::BackToEditing : PickerFrame::Continue;
+}
+
+PickerFrame tilePickerGrid(EditorState& state, Platform& platform) {
   int32_t i0 = 0;
   for (int32_t i1 = 0; i1 <= 224; i1 += 32) {
     for (int32_t i2 = 0; i2 <= 224; i2 += 32) {
@@ -27,7 +31,6 @@ PickerFrame tilePickerStage(EditorState& state, Platform& platform) {
       }
     }
   }
-  if (platform.keyHit(vk::Space) == 1) return PickerFrame::BackToEditing;
   return PickerFrame::Continue;
 }
 

@@ -12,8 +12,11 @@ enum class PickerFrame {
   BackToEditing,  // a pick or Space: leave at once, the frame unpresented
 };
 
-// One tile-picker frame after its clear: the grid with the hover frame, the
-// pick (which waits for the left button's release), then the Space test.
-PickerFrame tilePickerStage(EditorState& state, Platform& platform);
+// The stage of one tile-picker frame after its clear is these two in turn.
+// The grid with the hover frame, and the pick (which waits for the left
+// button's release); BackToEditing after a pick.
+PickerFrame tilePickerGrid(EditorState& state, Platform& platform);
+// Space pressed exactly once since its last test: BackToEditing.
+PickerFrame tilePickerSpaceTest(Platform& platform);
 
 }  // namespace murro

@@ -49,7 +49,8 @@ void HeadlessBackend::waitForEvents() {
   }
 }
 
-void HeadlessBackend::show(const Canvas& canvas, PresentTiming timing) {
+void HeadlessBackend::show(const Canvas& canvas, PresentTiming timing, bool samePicture) {
+  if (samePicture) ++shownAsSamePicture;
   if (keepLastFrame) lastFrame = canvas.snapshot();
   lastTiming = timing;
   if (keepFrames) frames.push_back({shown, timing, now_, canvas.snapshot()});

@@ -3,6 +3,7 @@
 namespace murro {
 
 void InputState::apply(const InputEvent& e) {
+  ++events_;
   switch (e.kind) {
     case InputEvent::Kind::KeyDown:
       if (!validKey(e.code)) return;

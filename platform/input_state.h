@@ -43,6 +43,8 @@ class InputState {
   static constexpr int kButtonCount = 8;
 
   void apply(const InputEvent& event);
+  // How many events have been applied so far: unchanged means nothing happened.
+  uint64_t eventCount() const { return events_; }
 
   // Presses of `vk` since the last call for it; resets the count.
   int takeKeyHits(int vk);
@@ -67,6 +69,7 @@ class InputState {
   int mouseX_ = 0;
   int mouseY_ = 0;
   bool closeRequested_ = false;
+  uint64_t events_ = 0;
 };
 
 // Virtual-key codes the editor uses.

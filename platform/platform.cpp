@@ -23,7 +23,7 @@ bool Platform::openWindow(const std::string& title, std::string* error) {
   return true;
 }
 
-void Platform::present(PresentTiming timing) {
+void Platform::present(PresentTiming timing, bool samePicture) {
   double now = backend_.nowMs();
   if (!paceFrames) {
   } else if (timing == PresentTiming::VerticalBlank) {
@@ -42,7 +42,7 @@ void Platform::present(PresentTiming timing) {
     double due = windowOpenedAt_ + double(defaultTimingPresents_ * 1000 / kRefreshHz);
     if (due > now) backend_.sleepUntilMs(due);
   }
-  backend_.show(canvas_, timing);
+  backend_.show(canvas_, timing, samePicture);
   ++presents_;
   expectEvents();
 }

@@ -33,8 +33,9 @@ class Backend {
   // Blocks until new events may have arrived. Used by release waits.
   virtual void waitForEvents() = 0;
   // Shows the canvas in the window now; `timing` is what the present asked for
-  // (the pacing has already been done).
-  virtual void show(const Canvas& canvas, PresentTiming timing) = 0;
+  // (the pacing has already been done). `samePicture`: the canvas holds the
+  // picture shown last time, so the window needs no new pixels.
+  virtual void show(const Canvas& canvas, PresentTiming timing, bool samePicture) = 0;
   virtual double nowMs() = 0;
   virtual void sleepUntilMs(double t) = 0;
   // The refresh rate that vertical-blank presents follow.
@@ -56,7 +57,9 @@ class Platform {
   // --- window and drawing
   bool openWindow(const std::string& title, std::string* error);
   Canvas& canvas() { return canvas_; }
-  void present(PresentTiming timing);
+  // Shows the canvas after the pacing that `timing` asks for. `samePicture`
+  // promises that the canvas holds exactly the picture presented last.
+  void present(PresentTiming timing, bool samePicture = false);
   uint64_t presentCount() const { return presents_; }
 
   // --- polled input; each query first takes in pending window events
@@ -72,6 +75,10 @@ class Platform {
   void waitWhileKeyDown(int vk);
   void waitWhileMouseDown(int button);
   uint64_t queryCount() const { return queries_; }
+  // Takes in pending window events without counting as a query.
+  void takeInEvents() { nextIntake_ = backend_.takeEvents(input_, queries_); }
+  // The input state as last taken in, read without a query (no intake).
+  const InputState& inputTakenIn() const { return input_; }
 
   // --- services
   void delay(int ms);

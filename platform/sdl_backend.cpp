@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/sdl_keymap.h"
 
@@ -58,8 +59,6 @@ void writeAll(FILE* stream, const std::string& text) {
 SdlBackend::SdlBackend() : clockStart_(monotonicNs()) {}
 
 SdlBackend::~SdlBackend() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoReady_) SDL_Quit();
 }
@@ -77,11 +76,7 @@ std::string SdlBackend::executableFolder() {
 bool SdlBackend::openWindow(const std::string& title, int width, int height, std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     if (videoReady_) SDL_Quit();
     videoReady_ = false;
@@ -92,12 +87,9 @@ bool SdlBackend::openWindow(const std::string& title, int width, int height, std
     return false;
   }
 
-  // A plain CPU framebuffer shown by the software renderer is the cheapest
-  // path here and loads no OpenGL stack. No vsync: presents are paced by the
-  // caller.
+  // The canvas goes straight into the window's own surface: no renderer, no
+  // OpenGL stack, no extra copy. No vsync: presents are paced by the caller.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // One click on the close box is one close request (not a window close and a quit).
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // An editor idling on a still picture has no reason to hold off the screen saver.
@@ -119,12 +111,11 @@ bool SdlBackend::openWindow(const std::string& title, int width, int height, std
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_SHOWN);
   if (!window_) return fail("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " window");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return fail("cannot create the software renderer");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (!texture_) return fail("cannot create the window's texture");
-  // The canvas is copied as it is: its alpha channel must not blend.
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return fail("cannot get the window's surface");
+  if (surface->w != width || surface->h != height)
+    return fail("the window came out " + std::to_string(surface->w) + "x" + std::to_string(surface->h));
+  wholePictureDue_ = true;
   // Keys are read by position; no text input (and no input method) is needed.
   SDL_StopTextInput();
 
@@ -188,6 +179,10 @@ void SdlBackend::translate(const SDL_Event& event, InputState& input) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.apply(InputEvent::focusLost());
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.apply(InputEvent::focusGained());
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.apply(InputEvent::closeRequest());
+      // The display lost (some of) the picture: send all of it again.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        wholePictureDue_ = true;
       break;
     case SDL_QUIT:
       input.apply(InputEvent::closeRequest());
@@ -208,15 +203,47 @@ void SdlBackend::waitForEvents() {
   lastPumpMs_ = kPumpNow;
 }
 
-void SdlBackend::show(const Canvas& canvas, PresentTiming) {
+void SdlBackend::show(const Canvas& canvas, PresentTiming, bool samePicture) {
   lastPumpMs_ = kPumpNow;
-  if (!texture_) return;
-  int w = 0, h = 0;
-  SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h);
-  if (canvas.width() != w || canvas.height() != h) return;
-  SDL_UpdateTexture(texture_, nullptr, canvas.pixels(), w * 4);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (!window_ || (samePicture && !wholePictureDue_)) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->w != canvas.width() || surface->h != canvas.height()) return;
+  const int w = canvas.width(), h = canvas.height();
+  const size_t rowBytes = size_t(w) * 4;
+  const uint32_t format = surface->format->format;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
+    // An unusual display: convert the whole picture.
+    SDL_LockSurface(surface);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, canvas.pixels(), int(rowBytes), format, surface->pixels,
+                      surface->pitch);
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+    wholePictureDue_ = false;
+    return;
+  }
+  // Copy the rows that differ from what the window holds and send only those
+  // bands: a mouse moving over the map changes a few dozen rows, not 768.
+  SDL_LockSurface(surface);
+  std::vector<SDL_Rect> bands;
+  const bool whole = wholePictureDue_;
+  int bandStart = -1;
+  for (int y = 0; y <= h; ++y) {
+    bool changed = false;
+    if (y < h) {
+      const uint32_t* from = canvas.pixels() + size_t(y) * size_t(w);
+      uint8_t* to = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+      changed = whole || std::memcmp(to, from, rowBytes) != 0;
+      if (changed) std::memcpy(to, from, rowBytes);
+    }
+    if (changed && bandStart < 0) bandStart = y;
+    if (!changed && bandStart >= 0) {
+      bands.push_back(SDL_Rect{0, bandStart, w, y - bandStart});
+      bandStart = -1;
+    }
+  }
+  SDL_UnlockSurface(surface);
+  if (!bands.empty()) SDL_UpdateWindowSurfaceRects(window_, bands.data(), int(bands.size()));
+  wholePictureDue_ = false;
 }
 
 double SdlBackend::nowMs() { return double(monotonicNs() - clockStart_) / 1e6; }

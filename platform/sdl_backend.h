@@ -5,7 +5,8 @@
 // Promises: the close box is recorded as a close request and never closes the
 // window; focus changes are passed on; the mouse is reported outside the window
 // while a button is held; events are taken in at most once a millisecond during
-// a busy frame, so thousands of queries per frame stay cheap.
+// a busy frame, so thousands of queries per frame stay cheap; only the rows of
+// the picture that changed since the last present are sent to the display.
 #pragma once
 #include <SDL.h>
 
@@ -28,7 +29,7 @@ class SdlBackend : public Backend {
   bool openWindow(const std::string& title, int width, int height, std::string* error) override;
   uint64_t takeEvents(InputState& input, uint64_t queryNumber) override;
   void waitForEvents() override;
-  void show(const Canvas& canvas, PresentTiming timing) override;
+  void show(const Canvas& canvas, PresentTiming timing, bool samePicture) override;
   double nowMs() override;
   void sleepUntilMs(double t) override;
   double refreshHz() override;
@@ -40,8 +41,8 @@ class SdlBackend : public Backend {
   void translate(const SDL_Event& event, InputState& input);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The next show sends the whole picture (the window was exposed or just opened).
+  bool wholePictureDue_ = true;
   bool videoReady_ = false;
   uint64_t clockStart_ = 0;
   double lastPumpMs_ = -1e9;
