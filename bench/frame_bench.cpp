@@ -1,5 +1,6 @@
 // What one frame of the editor costs, beside the floor of clearing and
 // presenting an empty frame; and what start-up and a write-back cost.
+// Frames are not paced here: the figures are the work of one frame.
 //
 //   build/bench/murro_bench                       headless figures
 //   SDL_VIDEODRIVER=x11 xvfb-run -a build/bench/murro_bench   adds the real-window figures
@@ -83,14 +84,27 @@ void BM_FloorHeadless(benchmark::State& st) {
 }
 BENCHMARK(BM_FloorHeadless)->Unit(benchmark::kMicrosecond);
 
+// A frame in which the picture must be drawn in full (as while the mouse
+// moves or a key scrolls): every frame is drawn, the mouse over the grid.
 void BM_EditingFrameLevel3Headless(benchmark::State& st) {
+  HeadlessBackend backend;
+  headlessBackend(backend);
+  EditorOnLevel3 editor(backend);
+  editor.state.reusePictures = false;
+  for (auto _ : st)
+    if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
+}
+BENCHMARK(BM_EditingFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
+
+// A frame of an idle editor: the picture on screen is kept.
+void BM_IdleFrameLevel3Headless(benchmark::State& st) {
   HeadlessBackend backend;
   headlessBackend(backend);
   EditorOnLevel3 editor(backend);
   for (auto _ : st)
     if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
 }
-BENCHMARK(BM_EditingFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
 
 bool haveDisplay(benchmark::State& st) {
   if (std::getenv("DISPLAY")) return true;
@@ -115,14 +129,33 @@ void BM_FloorSdl(benchmark::State& st) {
 }
 BENCHMARK(BM_FloorSdl)->Unit(benchmark::kMicrosecond);
 
+// The mouse moving over level 3: each frame the pointer is on another cell, so
+// the frame is drawn in full and the rows that changed are sent to the window.
 void BM_EditingFrameLevel3Sdl(benchmark::State& st) {
+  if (!haveDisplay(st)) return;
+  SdlBackend backend;
+  EditorOnLevel3 editor(backend);
+  int i = 0;
+  for (auto _ : st) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = (i & 1) ? 100 : 500;
+    motion.motion.y = (i & 1) ? 40 : 400;
+    ++i;
+    SDL_PushEvent(&motion);
+    if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
+  }
+}
+BENCHMARK(BM_EditingFrameLevel3Sdl)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleFrameLevel3Sdl(benchmark::State& st) {
   if (!haveDisplay(st)) return;
   SdlBackend backend;
   EditorOnLevel3 editor(backend);
   for (auto _ : st)
     if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
 }
-BENCHMARK(BM_EditingFrameLevel3Sdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameLevel3Sdl)->Unit(benchmark::kMicrosecond);
 
 // Start-up up to the first frame: tile scan, level read, cell creation (no window).
 void BM_StartUpHeadless(benchmark::State& st) {

@@ -1,7 +1,8 @@
 // headless_frame FOLDER MOUSE_X MOUSE_Y OUT.png: the first frame that the editor
 // presents for the data in FOLDER ("1.gen" and s/<n>.png) with the mouse resting
 // at (MOUSE_X, MOUSE_Y), drawn by the headless backend and written as an RGB PNG.
-// The real-window tests compare it with a screenshot of the window.
+// The real-window tests compare it with a screenshot of the window, and the
+// README's picture of the editor is made with it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
