@@ -58,18 +58,28 @@ bool pictureStillShown(const EditorState& state, Platform& platform, Screen scre
          shown.cells == *state.MapArea;
 }
 
-// Notes what the picture about to be drawn depends on. Not reusable until presented.
-void noteSource(EditorState& state, const Platform& platform, Screen screen) {
+// Clears the canvas for a new picture of `screen` and notes what it is drawn
+// from (not reusable until presented); gives the events taken in so far.
+uint64_t beginPicture(EditorState& state, Platform& platform, Screen screen) {
+  platform.canvas().clear();
   EditorState::PictureSource& shown = state.shown;
   shown.screen = Screen::None;
   shown.mouseX = platform.inputTakenIn().mouseX();
   shown.mouseY = platform.inputTakenIn().mouseY();
-  if (screen != Screen::Editing) return;
-  shown.cells = *state.MapArea;
-  shown.cellCount = state.GameObjectList.size();
-  shown.scrollX = state.GameObjectList.empty() ? 0 : state.GameObjectList[0].X;
-  shown.scrollY = state.GameObjectList.empty() ? 0 : state.GameObjectList[0].Y;
-  shown.brush = state.save_img;
+  if (screen == Screen::Editing) {
+    shown.cells = *state.MapArea;
+    shown.cellCount = state.GameObjectList.size();
+    shown.scrollX = state.GameObjectList.empty() ? 0 : state.GameObjectList[0].X;
+    shown.scrollY = state.GameObjectList.empty() ? 0 : state.GameObjectList[0].Y;
+    shown.brush = state.save_img;
+  }
+  return platform.inputTakenIn().eventCount();
+}
+
+// What a picture just drawn may be reused as: nothing when events came in while
+// it was drawn (the mouse may have moved between its queries).
+Screen reusableAs(const Platform& platform, uint64_t eventsAtStart, Screen screen) {
+  return platform.inputTakenIn().eventCount() == eventsAtStart ? screen : Screen::None;
 }
 
 }  // namespace
@@ -78,13 +88,9 @@ EditingFrameEnd editingFrame(EditorState& state, Platform& platform) {
   const bool repeat = pictureStillShown(state, platform, Screen::Editing);
   Screen drawn = Screen::Editing;
   if (!repeat) {
-    noteSource(state, platform, Screen::Editing);
-    const uint64_t events = platform.inputTakenIn().eventCount();
-    platform.canvas().clear();
+    const uint64_t events = beginPicture(state, platform, Screen::Editing);
     drawingPass(state, platform);
-    // A picture drawn while events came in (the mouse may have moved between
-    // its queries) is never reused.
-    if (platform.inputTakenIn().eventCount() != events) drawn = Screen::None;
+    drawn = reusableAs(platform, events, Screen::Editing);
   }
   scrolling(state, platform);
   if (platform.keyHit(vk::Space) == 1) {
@@ -107,11 +113,9 @@ PickerFrameEnd tilePickerFrame(EditorState& state, Platform& platform) {
   const bool repeat = pictureStillShown(state, platform, Screen::TilePicker);
   Screen drawn = Screen::TilePicker;
   if (!repeat) {
-    noteSource(state, platform, Screen::TilePicker);
-    const uint64_t events = platform.inputTakenIn().eventCount();
-    platform.canvas().clear();
+    const uint64_t events = beginPicture(state, platform, Screen::TilePicker);
     if (tilePickerGrid(state, platform) == PickerFrame::BackToEditing) return PickerFrameEnd::ToEditing;
-    if (platform.inputTakenIn().eventCount() != events) drawn = Screen::None;
+    drawn = reusableAs(platform, events, Screen::TilePicker);
   }
   if (tilePickerSpaceTest(platform) == PickerFrame::BackToEditing) {
     state.shown.screen = Screen::None;

@@ -4,17 +4,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev
-          libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils imagemagick libx11-dev)
-missing=()
-for pkg in "${packages[@]}"; do
-  [[ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" == "install ok installed" ]] || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  sudo=""; ((EUID == 0)) || sudo=sudo
-  $sudo apt-get update
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+source tools/install_missing.sh
+install_missing g++ cmake make pkg-config libsdl2-dev libpng-dev \
+  libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils imagemagick libx11-dev
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMURRO_SANITIZE=ON
 cmake --build build-test -j"$(nproc)"
