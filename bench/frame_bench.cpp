@@ -64,8 +64,10 @@ struct EditorOnLevel3 {
   }
 };
 
+// A headless backend that, like a window, reads every presented picture but keeps none.
 void headlessBackend(HeadlessBackend& backend) {
   backend.keepLastFrame = false;
+  backend.onShow = [](uint64_t, const Canvas& canvas) { benchmark::DoNotOptimize(canvas.pixels()); };
   backend.maxIdleFrames = 1 << 30;
   backend.afterPresents(0, InputEvent::mouseMove(500, 400));
 }

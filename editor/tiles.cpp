@@ -34,10 +34,4 @@ const Image& missingTileImage() {
   return image;
 }
 
-void drawTile(const EditorState& state, Platform& platform, int32_t n, float x, float y) {
-  const Image* image = &missingTileImage();
-  if (n >= 0 && n < state.max_img && state.tiles[size_t(n)]) image = &*state.tiles[size_t(n)];
-  platform.canvas().drawImage(*image, x, y);
-}
-
 }  // namespace murro

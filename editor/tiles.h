@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/editor_state.h"
 #include "platform/image.h"
+#include "platform/platform.h"
 
 namespace murro {
-
-struct EditorState;
-class Platform;
 
 // Image flags for every tile load: masked (black is transparent in pictures
 // without alpha) and dynamic, not filtered.
@@ -21,12 +20,21 @@ void scanTiles(EditorState& state, Platform& platform);
 
 std::string tileName(int32_t n);
 
-// Draws tile n with its top-left corner at (x, y). A tile number without a
-// usable image (outside the loaded tiles, or its file gave none) is drawn as
-// the missing-tile picture, so the user sees at once which cells lack an image.
-void drawTile(const EditorState& state, Platform& platform, int32_t n, float x, float y);
-
 // The missing-tile picture: a dark square crossed by magenta diagonals.
 const Image& missingTileImage();
+
+// The picture of tile n: its own image, or the missing-tile picture for a tile
+// number without a usable image (outside the loaded tiles, or its file gave none).
+inline const Image& tileImage(const EditorState& state, int32_t n) {
+  if (n >= 0 && n < state.max_img && state.tiles[size_t(n)].has_value()) return *state.tiles[size_t(n)];
+  return missingTileImage();
+}
+
+// Draws tile n with its top-left corner at (x, y), the missing-tile picture
+// where it has no image, so the user sees at once which cells lack one.
+// Inline: a cell off screen costs a few comparisons, no call.
+inline void drawTile(const EditorState& state, Platform& platform, int32_t n, float x, float y) {
+  platform.canvas().drawImage(tileImage(state, n), x, y);
+}
 
 }  // namespace murro

@@ -41,11 +41,6 @@ bool clipRun(double origin, double size, int limit, int& from, int& to) {
   return from < to;
 }
 
-// Whether a run of `size` whole pixels starting at floor(p) meets [0, limit),
-// decided without rounding p: floor(p) < limit iff p < limit, and
-// floor(p) + size > 0 iff p >= 1 - size, as limit and size are whole numbers.
-bool runMeets(double p, double size, int limit) { return p < limit && p >= 1 - size; }
-
 // The drawn size of `length` source pixels at `scale`: length * scale rounded
 // half up (what std::round gives for these values), or 0 when that is not a
 // positive size (zero, negative or NaN scale). Truncation is floor for the
@@ -156,6 +151,19 @@ MURRO_ROW_CLONES void blitMasked(uint32_t* __restrict dst, size_t dstStride, con
   }
 }
 
+// Same over a black background that was never written: a skipped pixel
+// becomes black, so nothing is read from dst.
+MURRO_ROW_CLONES void blitOverBlack(uint32_t* __restrict dst, size_t dstStride, const uint32_t* __restrict src,
+                                    size_t srcStride, int n, int rows) {
+  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
+    int i = 0;
+    for (; i + kChunk <= n; i += kChunk) {
+      for (int k = 0; k < kChunk; ++k) dst[i + k] = selectPixel(src[i + k], kBlack);
+    }
+    for (; i < n; ++i) dst[i] = selectPixel(src[i], kBlack);
+  }
+}
+
 // Scaled drawing of one slice: destination row r (r < rowCount, rows apart by
 // dstStride) shows source row rows[r], destination column i (i < n <= kSlice)
 // source column columns[i]. Each distinct source row is scaled once into a
@@ -194,42 +202,151 @@ MURRO_ROW_CLONES void blitPicked(uint32_t* __restrict dst, size_t dstStride, con
 
 bool isDrawn(uint32_t argb) { return argb >= 0x80000000u; }
 
+// Fills the pixels [x0, x1) of `rows` rows with opaque black.
+void fillBlack(uint32_t* row, size_t stride, int x0, int x1, int rows) {
+  for (int r = 0; r < rows; ++r, row += stride) std::fill(row + x0, row + x1, kBlack);
+}
+
+}  // namespace
+
+void finishImage(Image& image) {
+  const size_t count = size_t(std::max(image.width, 0)) * size_t(std::max(image.height, 0));
+  bool opaque = image.pixels.size() >= count;
+  for (size_t i = 0; opaque && i < count; ++i) opaque = isDrawn(image.pixels[i]);
+  image.fullyOpaque = opaque;
+}
+
+Canvas::Canvas(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(size_t(width_) * size_t(height_), kBlack),
+      blocksX_((width_ + kBlock - 1) >> kBlockShift),
+      blocksY_((height_ + kBlock - 1) >> kBlockShift),
+      pending_(size_t(blocksX_) * size_t(blocksY_), 0) {}
+
+void Canvas::clear() {
+  std::fill(pending_.begin(), pending_.end(), uint8_t(1));
+  pendingBlocks_ = pending_.size();
+}
+
+void Canvas::fillBlock(int bx, int by) const {
+  const int x0 = bx << kBlockShift;
+  const int y0 = by << kBlockShift;
+  const int x1 = std::min(x0 + kBlock, width_);
+  const int y1 = std::min(y0 + kBlock, height_);
+  fillBlack(pixels_.data() + size_t(y0) * size_t(width_), size_t(width_), x0, x1, y1 - y0);
+}
+
+void Canvas::fillAllPending() const {
+  // Row of blocks by row of blocks, each run of pending blocks as one span per pixel row.
+  uint32_t* fb = pixels_.data();
+  for (int by = 0; by < blocksY_; ++by) {
+    uint8_t* flags = pending_.data() + size_t(by) * size_t(blocksX_);
+    const int y0 = by << kBlockShift;
+    const int rows = std::min(y0 + kBlock, height_) - y0;
+    for (int bx = 0; bx < blocksX_;) {
+      if (!flags[bx]) {
+        ++bx;
+        continue;
+      }
+      int end = bx;
+      while (end < blocksX_ && flags[end]) flags[end++] = 0;
+      fillBlack(fb + size_t(y0) * size_t(width_), size_t(width_), bx << kBlockShift,
+                std::min(end << kBlockShift, width_), rows);
+      bx = end;
+    }
+  }
+  pendingBlocks_ = 0;
+}
+
+bool Canvas::prepareBlocks(int x0, int y0, int x1, int y1, bool opaqueCover, bool mayLeaveBlack) {
+  const int bx0 = x0 >> kBlockShift, bx1 = (x1 - 1) >> kBlockShift;
+  const int by0 = y0 >> kBlockShift, by1 = (y1 - 1) >> kBlockShift;
+  // The common case of a tile on the block grid: every block met is pending
+  // and lies wholly inside the rectangle, so all of it is black to the draw.
+  bool allPendingInside = mayLeaveBlack && y0 == (by0 << kBlockShift) && y1 >= std::min((by1 + 1) << kBlockShift, height_) &&
+                          x0 == (bx0 << kBlockShift) && x1 >= std::min((bx1 + 1) << kBlockShift, width_);
+  for (int by = by0; allPendingInside && by <= by1; ++by) {
+    const uint8_t* flags = pending_.data() + size_t(by) * size_t(blocksX_);
+    for (int bx = bx0; bx <= bx1; ++bx) allPendingInside &= flags[bx] != 0;
+  }
+  if (allPendingInside) {
+    for (int by = by0; by <= by1; ++by)
+      std::fill_n(pending_.data() + size_t(by) * size_t(blocksX_) + bx0, bx1 - bx0 + 1, uint8_t(0));
+    pendingBlocks_ -= size_t(by1 - by0 + 1) * size_t(bx1 - bx0 + 1);
+    return true;
+  }
+  for (int by = by0; by <= by1; ++by) {
+    uint8_t* flags = pending_.data() + size_t(by) * size_t(blocksX_);
+    const int top = by << kBlockShift;
+    const bool rowsCovered = opaqueCover && y0 <= top && y1 >= std::min(top + kBlock, height_);
+    for (int bx = bx0; bx <= bx1; ++bx) {
+      if (!flags[bx]) continue;
+      const int left = bx << kBlockShift;
+      if (!(rowsCovered && x0 <= left && x1 >= std::min(left + kBlock, width_))) fillBlock(bx, by);
+      flags[bx] = 0;
+      --pendingBlocks_;
+    }
+  }
+  return false;
+}
+
+void Canvas::setScale(float sx, float sy) {
+  scaleX_ = sx;
+  scaleY_ = sy;
+}
+
 // Draws `image` unscaled with its top-left corner at (floor(x), floor(y)); the
-// caller has checked that it meets the framebuffer (width x height at fb).
-__attribute__((noinline)) void drawUnscaled(uint32_t* fb, int width, int height, const Image& image, float x,
-                                            float y) {
+// caller has checked that it meets the framebuffer.
+__attribute__((noinline)) void Canvas::drawUnscaled(const Image& image, float x, float y) {
   const int w = image.width;
   const int h = image.height;
   if (image.pixels.size() < size_t(w) * size_t(h)) return;
   const double ox = std::floor(double(x));
   const double oy = std::floor(double(y));
   int x0, x1, y0, y1;
-  if (!clipRun(ox, w, width, x0, x1) || !clipRun(oy, h, height, y0, y1)) return;
+  if (!clipRun(ox, w, width_, x0, x1) || !clipRun(oy, h, height_, y0, y1)) return;
+  const bool overBlack = prepareImageRect(x0, y0, x1, y1, image.fullyOpaque);
   // Here ox lies in (-w, width) and oy in (-h, height): safe as ints.
   const uint32_t* s = image.pixels.data() + size_t(y0 - int(oy)) * size_t(w) + size_t(x0 - int(ox));
-  uint32_t* d = fb + size_t(y0) * size_t(width) + size_t(x0);
+  uint32_t* d = pixels_.data() + size_t(y0) * size_t(width_) + size_t(x0);
   if (image.fullyOpaque) {
-    blitOpaque(d, size_t(width), s, size_t(w), x1 - x0, y1 - y0);
+    blitOpaque(d, size_t(width_), s, size_t(w), x1 - x0, y1 - y0);
+  } else if (overBlack) {
+    blitOverBlack(d, size_t(width_), s, size_t(w), x1 - x0, y1 - y0);
   } else {
-    blitMasked(d, size_t(width), s, size_t(w), x1 - x0, y1 - y0);
+    blitMasked(d, size_t(width_), s, size_t(w), x1 - x0, y1 - y0);
   }
+}
+
+void Canvas::drawScaledImage(const Image& image, float x, float y) {
+  const int w = image.width;
+  const int h = image.height;
+  const double dw = scaledSize(w, scaleX_);
+  const double dh = scaledSize(h, scaleY_);
+  if (!runMeets(x, dw, width_) || !runMeets(y, dh, height_) || w <= 0 || h <= 0) return;
+  drawScaled(image, x, y, dw, dh);
 }
 
 // Draws `image` over dw x dh pixels (whole numbers >= 1) with its top-left
 // corner at (floor(x), floor(y)), nearest neighbour; the caller has checked
 // that it meets the framebuffer.
-__attribute__((noinline)) void drawScaled(uint32_t* fb, int width, int height, const Image& image, float x, float y,
-                                          double dw, double dh) {
+__attribute__((noinline)) void Canvas::drawScaled(const Image& image, float x, float y, double dw, double dh) {
   const int w = image.width;
   const int h = image.height;
   if (image.pixels.size() < size_t(w) * size_t(h)) return;
   const double ox = std::floor(double(x));
   const double oy = std::floor(double(y));
   int x0, x1, y0, y1;
-  if (!clipRun(ox, dw, width, x0, x1) || !clipRun(oy, dh, height, y0, y1)) return;
+  if (!clipRun(ox, dw, width_, x0, x1) || !clipRun(oy, dh, height_, y0, y1)) return;
   if (dw == double(w) && dh == double(h)) {
-    drawUnscaled(fb, width, height, image, x, y);
+    drawUnscaled(image, x, y);
     return;
+  }
+  if (image.fullyOpaque) {
+    prepareImageRect(x0, y0, x1, y1, true);
+  } else {
+    settleRect(x0, y0, x1, y1);
   }
   // Slices of at most kSlice x kSlice pixels, each with its tables of source
   // columns and rows.
@@ -243,60 +360,9 @@ __attribute__((noinline)) void drawScaled(uint32_t* fb, int width, int height, c
       const int n = std::min(x1 - sliceX, kSlice);
       SourceStepper columnSource(double(sliceX) - ox, w, dw);
       for (int i = 0; i < n; ++i) columns[i] = columnSource.next();
-      blitPicked(fb + size_t(sliceY) * size_t(width) + size_t(sliceX), size_t(width), image.pixels.data(), size_t(w),
-                 columns, n, rows, rowCount, image.fullyOpaque);
+      blitPicked(pixels_.data() + size_t(sliceY) * size_t(width_) + size_t(sliceX), size_t(width_),
+                 image.pixels.data(), size_t(w), columns, n, rows, rowCount, image.fullyOpaque);
     }
-  }
-}
-
-}  // namespace
-
-void finishImage(Image& image) {
-  const size_t count = size_t(std::max(image.width, 0)) * size_t(std::max(image.height, 0));
-  bool opaque = image.pixels.size() >= count;
-  for (size_t i = 0; opaque && i < count; ++i) opaque = isDrawn(image.pixels[i]);
-  image.fullyOpaque = opaque;
-}
-
-Canvas::Canvas(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(size_t(width_) * size_t(height_), kBlack) {}
-
-void Canvas::clear() {
-  const size_t total = pixels_.size();
-  if (total == 0) return;
-  // One row filled by a vectorised loop, then doubled with memcpy.
-  const size_t first = std::min<size_t>(total, size_t(std::max(width_, kChunk)));
-  uint32_t* p = pixels_.data();
-  size_t i = 0;
-  for (; i + kChunk <= first; i += kChunk) {
-    for (int k = 0; k < kChunk; ++k) p[i + k] = kBlack;
-  }
-  for (; i < first; ++i) p[i] = kBlack;
-  size_t done = first;
-  while (done < total) {
-    const size_t n = std::min(done, total - done);
-    std::memcpy(p + done, p, n * sizeof(uint32_t));
-    done += n;
-  }
-}
-
-void Canvas::setScale(float sx, float sy) {
-  scaleX_ = sx;
-  scaleY_ = sy;
-}
-
-void Canvas::drawImage(const Image& image, float x, float y) {
-  const int w = image.width;
-  const int h = image.height;
-  if (scaleX_ == 1.0f && scaleY_ == 1.0f) {
-    // Off-framebuffer draws (and NaN) end here, after four comparisons.
-    if (!runMeets(x, w, width_) || !runMeets(y, h, height_) || w <= 0 || h <= 0) return;
-    drawUnscaled(pixels_.data(), width_, height_, image, x, y);
-  } else {
-    const double dw = scaledSize(w, scaleX_);
-    const double dh = scaledSize(h, scaleY_);
-    if (!runMeets(x, dw, width_) || !runMeets(y, dh, height_) || w <= 0 || h <= 0) return;
-    drawScaled(pixels_.data(), width_, height_, image, x, y, dw, dh);
   }
 }
 
@@ -331,6 +397,7 @@ void Canvas::drawLine(float x1f, float y1f, float x2f, float y2f, bool drawEndPi
     lo = std::max(lo, 0.0);
     hi = std::min(hi, double(width_ - 1));
     if (!(lo <= hi)) return;
+    settleRect(int(lo), int(ay), int(hi) + 1, int(ay) + 1);
     uint32_t* row = pixels_.data() + size_t(ay) * size_t(width_);
     std::fill(row + int(lo), row + int(hi) + 1, kWhite);
     return;
@@ -342,6 +409,7 @@ void Canvas::drawLine(float x1f, float y1f, float x2f, float y2f, bool drawEndPi
     lo = std::max(lo, 0.0);
     hi = std::min(hi, double(height_ - 1));
     if (!(lo <= hi)) return;
+    settleRect(int(ax), int(lo), int(ax) + 1, int(hi) + 1);
     uint32_t* p = pixels_.data() + size_t(ax);
     for (int row = int(lo); row <= int(hi); ++row) p[size_t(row) * size_t(width_)] = kWhite;
     return;
@@ -411,6 +479,23 @@ void Canvas::drawLine(float x1f, float y1f, float x2f, float y2f, bool drawEndPi
   const long long den = 2 * dMajor;
   const long long num = 2 * kFrom * dMinor + dMajor;
   long long q = num / den, r = num % den;
+  if (pendingBlocks_ != 0) {
+    // The pixels plotted lie in the box spanned by the first and the last step.
+    const long long qLast = (2 * kTo * dMinor + dMajor) / den;
+    const long long majorA = major0 + sMajor * kFrom, majorB = major0 + sMajor * kTo;
+    const long long minorA = minor0 + sMinor * q, minorB = minor0 + sMinor * qLast;
+    const long long minorLimit = xMajor ? height_ : width_;
+    const long long majorLo = std::max(std::min(majorA, majorB), 0LL), majorHi = std::min(std::max(majorA, majorB), limit - 1);
+    const long long minorLo = std::max(std::min(minorA, minorB), 0LL),
+                    minorHi = std::min(std::max(minorA, minorB), minorLimit - 1);
+    if (majorLo <= majorHi && minorLo <= minorHi) {
+      if (xMajor) {
+        settleRect(int(majorLo), int(minorLo), int(majorHi) + 1, int(minorHi) + 1);
+      } else {
+        settleRect(int(minorLo), int(majorLo), int(minorHi) + 1, int(majorHi) + 1);
+      }
+    }
+  }
   for (long long k = kFrom; k <= kTo; ++k) {
     const long long major = major0 + sMajor * k;
     const long long minor = minor0 + sMinor * q;
@@ -444,6 +529,7 @@ void Canvas::drawText(float x, float y, const std::string& text) {
     int x0, x1;
     if (!clipRun(cellX, cw, width_, x0, x1)) continue;
     const char c = text[i];
+    settleRect(x0, y0, x1, y1);
     SourceStepper rowSource(double(y0) - oy, kGlyphHeight, ch);
     uint32_t* d = pixels_.data() + size_t(y0) * size_t(width_);
     for (int row = y0; row < y1; ++row, d += width_) {

@@ -40,19 +40,41 @@ class Canvas {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const uint32_t* pixels() const { return pixels_.data(); }
-  uint32_t pixel(int x, int y) const { return pixels_[size_t(y) * size_t(width_) + size_t(x)]; }
+  // The framebuffer, row by row. Valid until the next draw or clear.
+  const uint32_t* pixels() const {
+    settle();
+    return pixels_.data();
+  }
+  uint32_t pixel(int x, int y) const {
+    settle();
+    return pixels_[size_t(y) * size_t(width_) + size_t(x)];
+  }
   // A copy of the whole framebuffer, row by row.
-  std::vector<uint32_t> snapshot() const { return std::vector<uint32_t>(pixels_.begin(), pixels_.end()); }
+  std::vector<uint32_t> snapshot() const {
+    settle();
+    return std::vector<uint32_t>(pixels_.begin(), pixels_.end());
+  }
 
-  // Fills the framebuffer with opaque black.
+  // Makes the framebuffer opaque black. The black is written lazily, block by
+  // block, only where a later draw does not cover the block with opaque pixels
+  // first or where pixels are read.
   void clear();
   void setScale(float sx, float sy);
 
   // Top-left corner at (x, y). A pixel with alpha >= 128 replaces what is under
   // it; any other pixel is skipped. No blending, no smoothing (nearest pixel).
   // The framebuffer stays opaque: a drawn pixel keeps its colour, alpha 0xFF.
-  void drawImage(const Image& image, float x, float y);
+  void drawImage(const Image& image, float x, float y) {
+    if (scaleX_ == 1.0f && scaleY_ == 1.0f) {
+      // Off-framebuffer draws (and NaN) end here, after four comparisons.
+      if (!runMeets(x, image.width, width_) || !runMeets(y, image.height, height_) || image.width <= 0 ||
+          image.height <= 0)
+        return;
+      drawUnscaled(image, x, y);
+    } else {
+      drawScaledImage(image, x, y);
+    }
+  }
 
   // White line from (x1, y1) to (x2, y2); the pixel of the second end point is
   // drawn only when `drawEndPixel` is set.
@@ -63,6 +85,40 @@ class Canvas {
   void drawText(float x, float y, const std::string& text);
 
  private:
+  static constexpr int kBlockShift = 5;  // pending-black blocks of 32 x 32 pixels
+  static constexpr int kBlock = 1 << kBlockShift;
+
+  // Whether a run of `size` whole pixels starting at floor(p) meets [0, limit),
+  // decided without rounding p: floor(p) < limit iff p < limit, and
+  // floor(p) + size > 0 iff p >= 1 - size, as limit and size are whole numbers.
+  static bool runMeets(double p, double size, int limit) { return p < limit && p >= 1 - size; }
+
+  void drawUnscaled(const Image& image, float x, float y);
+  void drawScaledImage(const Image& image, float x, float y);
+  void drawScaled(const Image& image, float x, float y, double dw, double dh);
+
+  // Writes the black still owed to every block, before pixels are read.
+  void settle() const {
+    if (pendingBlocks_ != 0) fillAllPending();
+  }
+  void fillAllPending() const;
+  // Before an image draw that writes into pixels [x0, x1) x [y0, y1) (clipped,
+  // not empty): the pending blocks it meets are filled black, except those it
+  // overwrites in full (`opaque`: every pixel of the rectangle is written).
+  // True when every block met was pending and lies inside the rectangle: the
+  // draw then writes the whole rectangle itself, black where it skips a pixel.
+  bool prepareImageRect(int x0, int y0, int x1, int y1, bool opaque) {
+    return pendingBlocks_ != 0 && prepareBlocks(x0, y0, x1, y1, opaque, true);
+  }
+  // Before any other draw into [x0, x1) x [y0, y1): the pending blocks it meets are filled black.
+  void settleRect(int x0, int y0, int x1, int y1) {
+    if (pendingBlocks_ != 0) prepareBlocks(x0, y0, x1, y1, false, false);
+  }
+  // `mayLeaveBlack`: the caller can take a true answer as above; otherwise
+  // every block met ends up filled or, for `opaque`, overwritten in full.
+  bool prepareBlocks(int x0, int y0, int x1, int y1, bool opaque, bool mayLeaveBlack);
+  void fillBlock(int bx, int by) const;
+
   void plot(long x, long y) {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[size_t(y) * size_t(width_) + size_t(x)] = kWhite;
   }
@@ -72,7 +128,13 @@ class Canvas {
   float scaleX_ = 1.0f;
   float scaleY_ = 1.0f;
   // Aligned to cache lines: a 32-pixel tile row then spans two lines, not three.
-  std::vector<uint32_t, CacheLineAllocator<uint32_t>> pixels_;
+  // Mutable: reading pixels writes the black a clear left pending.
+  mutable std::vector<uint32_t, CacheLineAllocator<uint32_t>> pixels_;
+  int blocksX_ = 0;
+  int blocksY_ = 0;
+  // One flag per block, row by row: the block is black, not yet written.
+  mutable std::vector<uint8_t> pending_;
+  mutable size_t pendingBlocks_ = 0;
 };
 
 }  // namespace murro
