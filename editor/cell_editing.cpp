@@ -10,7 +10,6 @@ namespace murro {
 
 namespace {
 
-constexpr double kCell = 32.0;
 constexpr int32_t kRightButtonTile = 5;
 
 // Toward zero, into a 32-bit integer; positions scrolled past its range stick at its ends.
@@ -25,9 +24,9 @@ int32_t truncateToInt(double v) {
 // cells, edit nothing. The mouse is read anew for each comparison.
 bool editTest(const TGameObject& cell, const EditorState& state, Platform& platform) {
   return double(float(platform.mouseX())) > double(truncateToInt(cell.X)) * double(state.zoomX) &&
-         double(float(platform.mouseX())) < double(truncateToInt(cell.X + kCell)) * double(state.zoomX) &&
+         double(float(platform.mouseX())) < double(truncateToInt(cell.X + kCellSize)) * double(state.zoomX) &&
          double(float(platform.mouseY())) > double(truncateToInt(cell.Y)) * double(state.zoomY) &&
-         double(float(platform.mouseY())) < double(truncateToInt(cell.Y + kCell)) * double(state.zoomY);
+         double(float(platform.mouseY())) < double(truncateToInt(cell.Y + kCellSize)) * double(state.zoomY);
 }
 
 // Values have no bounds; they wrap only where a 32-bit integer would overflow.

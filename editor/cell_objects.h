@@ -8,6 +8,9 @@ namespace murro {
 struct EditorState;
 class Platform;
 
+// Width and height of a cell in window pixels, and the step of the scrolling.
+constexpr double kCellSize = 32.0;
+
 class TGameObject {
  public:
   double X = 0.0;     // left edge in window pixels, before the drawing scale

@@ -8,14 +8,12 @@ namespace murro {
 
 namespace {
 
-constexpr double kCell = 32.0;
-
 // Half-open on the unscaled position: a mouse on the line between two cells
 // belongs to the cell right of it or below it. The mouse is read anew for each
 // comparison, and a failed comparison ends the test.
 bool mouseOver(const TGameObject& cell, Platform& platform) {
-  return platform.mouseX() >= cell.X && platform.mouseX() < cell.X + kCell && platform.mouseY() >= cell.Y &&
-         platform.mouseY() < cell.Y + kCell;
+  return platform.mouseX() >= cell.X && platform.mouseX() < cell.X + kCellSize &&
+         platform.mouseY() >= cell.Y && platform.mouseY() < cell.Y + kCellSize;
 }
 
 void moveAll(EditorState& state, double dx, double dy) {
@@ -38,17 +36,18 @@ void drawingPass(EditorState& state, Platform& platform) {
   for (TGameObject& cell : state.GameObjectList) {
     cell.DrawSelf(state, platform);
     if (!mouseOver(cell, platform)) continue;
-    drawHoverFrame(platform.canvas(), float(cell.X), float(cell.Y), float(cell.X + kCell), float(cell.Y + kCell));
+    drawHoverFrame(platform.canvas(), float(cell.X), float(cell.Y), float(cell.X + kCellSize),
+                   float(cell.Y + kCellSize));
     // The brush preview: the brush tile as it is, at the cell's own position.
     drawTile(state, platform, state.save_img, float(cell.X), float(cell.Y));
   }
 }
 
 void scrolling(EditorState& state, Platform& platform) {
-  if (platform.keyDown(vk::Left)) moveAll(state, +kCell, 0);
-  if (platform.keyDown(vk::Right)) moveAll(state, -kCell, 0);
-  if (platform.keyDown(vk::Up)) moveAll(state, 0, +kCell);
-  if (platform.keyDown(vk::Down)) moveAll(state, 0, -kCell);
+  if (platform.keyDown(vk::Left)) moveAll(state, +kCellSize, 0);
+  if (platform.keyDown(vk::Right)) moveAll(state, -kCellSize, 0);
+  if (platform.keyDown(vk::Up)) moveAll(state, 0, +kCellSize);
+  if (platform.keyDown(vk::Down)) moveAll(state, 0, -kCellSize);
 }
 
 }  // namespace murro
