@@ -18,7 +18,6 @@ std::vector<uint8_t> level2With(std::initializer_list<std::pair<size_t, uint8_t>
   return file;
 }
 
-void buttonDownAfter(EditorRun& run, uint64_t frames, int b) { run.backend.afterPresents(frames, InputEvent::buttonDown(b)); }
 
 // An editor that fails to wait would step frame after frame until the timed
 // release; end such a run as a failure rather than let it go on.
@@ -47,7 +46,7 @@ TEST(CellEditing, LeftButtonEditsOnlyStrictlyInsideTheCell) {
     EditorRun run(64, level2With({{0, 0x40}, {1, 0x40}, {256, 0x40}, {257, 0x40}}));
     run.state.save_img = 3;
     run.mouseAfter(0, s.x, s.y);
-    buttonDownAfter(run, 0, button::Left);
+    run.buttonDownAfter(0, button::Left);
     run.escapeAfter(1);
     ASSERT_EQ(run.run(), 0);
     std::vector<uint8_t> expected = run.originalFile;
@@ -59,7 +58,7 @@ TEST(CellEditing, LeftButtonEditsOnlyStrictlyInsideTheCell) {
 TEST(CellEditing, LeftButtonPaintsTileZeroBeforeAnyPick) {
   EditorRun run(64, level2With({{0, 0x40}}));
   run.mouseAfter(0, 16, 16);
-  buttonDownAfter(run, 0, button::Left);
+  run.buttonDownAfter(0, button::Left);
   run.escapeAfter(1);
   ASSERT_EQ(run.run(), 0);
   EXPECT_EQ(run.fileNow()[kLevel2], 0);
@@ -71,7 +70,7 @@ TEST(CellEditing, PaintsTheCellUnderTheMouseAfterThisFramesScroll) {
   EditorRun run(64, level2With({{0, 0x40}, {1, 0x40}}));
   run.state.save_img = 3;
   run.mouseAfter(0, -16, 16).holdAfter(0, vk::Right);
-  buttonDownAfter(run, 0, button::Left);
+  run.buttonDownAfter(0, button::Left);
   run.escapeAfter(1);
   ASSERT_EQ(run.run(), 0);
   std::vector<uint8_t> expected = run.originalFile;
@@ -103,8 +102,8 @@ TEST(CellEditing, HeldInputsCombineInStatementOrder) {
     EditorRun run(64, level2With({{0, c.before}}));
     run.state.save_img = 3;
     run.mouseAfter(0, 16, 16);
-    if (c.left) buttonDownAfter(run, 0, button::Left);
-    if (c.right) buttonDownAfter(run, 0, button::Right);
+    if (c.left) run.buttonDownAfter(0, button::Left);
+    if (c.right) run.buttonDownAfter(0, button::Right);
     if (c.comma) run.holdAfter(0, vk::Comma);
     if (c.period) run.holdAfter(0, vk::Period);
     run.escapeAfter(1);

@@ -72,8 +72,6 @@ void expectFreshCells(const EditorState& state, int level) {
   for (int32_t v : *state.MapArea_save) ASSERT_EQ(v, 0);
 }
 
-void buttonDownAfter(EditorRun& run, uint64_t frames, int b) { run.backend.afterPresents(frames, InputEvent::buttonDown(b)); }
-void buttonUpAfter(EditorRun& run, uint64_t frames, int b) { run.backend.afterPresents(frames, InputEvent::buttonUp(b)); }
 
 TEST(LevelSwitching, KeyThreeWritesLevelTwoBackThenReadsLevelThree) {
   std::vector<uint8_t> data = randomDataFile();
@@ -84,8 +82,8 @@ TEST(LevelSwitching, KeyThreeWritesLevelTwoBackThenReadsLevelThree) {
   run.state.save_img = 3;
   // Frame 0 paints level 2's cell 0; frame 1 switches to level 3.
   run.mouseAfter(0, 16, 16);
-  buttonDownAfter(run, 0, button::Left);
-  buttonUpAfter(run, 1, button::Left);
+  run.buttonDownAfter(0, button::Left);
+  run.buttonUpAfter(1, button::Left);
   run.pressAfter(1, vk::Digit1 + 2).escapeAfter(2);
   ASSERT_EQ(run.run(), 0);
   EXPECT_EQ(run.backend.err, "");
@@ -154,8 +152,8 @@ TEST(LevelSwitching, SeveralKeysInOneFrameAreHandledOneToSeven) {
   run.platform->dataFileOpener = loggingOpener(log);
   run.state.save_img = 3;
   run.mouseAfter(0, 16, 16);
-  buttonDownAfter(run, 0, button::Left);
-  buttonUpAfter(run, 1, button::Left);
+  run.buttonDownAfter(0, button::Left);
+  run.buttonUpAfter(1, button::Left);
   // Pressed in the order 6, 1, 4 within frame 1.
   run.pressAfter(1, vk::Digit1 + 5).pressAfter(1, vk::Digit1).pressAfter(1, vk::Digit1 + 3).escapeAfter(2);
   ASSERT_EQ(run.run(), 0);
@@ -177,7 +175,7 @@ TEST(LevelSwitching, LevelKeyAndLeftButtonInOneFramePaintTheNewLevel) {
   EditorRun run(64, data);
   run.state.save_img = 3;
   run.mouseAfter(0, 2 * 32 + 16, 32 + 16);  // row 1, column 2: cell 258
-  buttonDownAfter(run, 0, button::Left);
+  run.buttonDownAfter(0, button::Left);
   run.pressAfter(0, vk::Digit1 + 2).escapeAfter(1);
   ASSERT_EQ(run.run(), 0);
   std::vector<uint8_t> expected = run.originalFile;
@@ -210,11 +208,11 @@ TEST_P(SwitchThatCannotBeDone, StaysOnTheLevelAndSavesItsEditsLater) {
   // Frame 0 paints cell 0; frame 1 scrolls right once; frame 2 presses 3;
   // frame 3 paints at the same spot, now over cell 1.
   run.mouseAfter(0, 16, 16);
-  buttonDownAfter(run, 0, button::Left);
-  buttonUpAfter(run, 1, button::Left);
+  run.buttonDownAfter(0, button::Left);
+  run.buttonUpAfter(1, button::Left);
   run.holdAfter(1, vk::Right).releaseAfter(2, vk::Right);
   run.pressAfter(2, vk::Digit1 + 2);
-  buttonDownAfter(run, 3, button::Left);
+  run.buttonDownAfter(3, button::Left);
   run.escapeAfter(4);
 
   const std::vector<int32_t>* buffer = nullptr;

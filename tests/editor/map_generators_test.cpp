@@ -14,13 +14,6 @@ namespace {
 constexpr double kPeriod = 1000.0 / 60;
 const char* const kMirrorLine = "Horizontal --- --- ---\r\n";
 
-// Keeps every presented frame; a faulty run that would not end stops soon
-// instead of piling up frames.
-void keepAllFrames(EditorRun& run) {
-  run.backend.keepFrames = true;
-  run.backend.maxIdleFrames = 60;
-}
-
 std::vector<uint8_t> mirrored(std::vector<uint8_t> level) {
   for (size_t row = 0; row < level.size(); row += 256) std::reverse(level.begin() + long(row), level.begin() + long(row) + 256);
   return level;
@@ -45,7 +38,7 @@ std::vector<uint8_t> level2Now(const EditorState& state) {
 
 TEST(MapGenerators, TwoMirrorsGiveTheLevelBackEachPausingHalfASecond) {
   EditorRun run;
-  keepAllFrames(run);
+  run.keepAllFrames();
   run.pressAfter(0, vk::H).pressAfter(1, vk::H).escapeAfter(2);
   EXPECT_EQ(run.run(), 0);
   EXPECT_EQ(run.backend.out, std::string(kMirrorLine) + kMirrorLine + "Gotowo\r\n");
@@ -104,7 +97,7 @@ TEST(MapGenerators, FirstScrambleOfEveryRunIsTheSameAndNeverDrawsTheLastCell) {
   std::vector<std::vector<uint8_t>> results;
   for (int runs = 0; runs < 2; ++runs) {
     EditorRun run(64, file);
-    keepAllFrames(run);
+    run.keepAllFrames();
     run.pressAfter(0, vk::R).escapeAfter(0);
     EXPECT_EQ(run.run(), 0);
     EXPECT_EQ(run.backend.out, "Gotowo\r\n") << "the scramble says nothing";
@@ -135,7 +128,7 @@ TEST(MapGenerators, HAndRInOneFrameMirrorOnly) {
 
 TEST(MapGenerators, RPressedDuringTheMirrorsPauseScramblesInTheSameFrame) {
   EditorRun run;
-  keepAllFrames(run);
+  run.keepAllFrames();
   run.pressAfter(0, vk::H);
   run.backend.atTime(250, InputEvent::keyDown(vk::R)).atTime(260, InputEvent::keyUp(vk::R));
   run.escapeAfter(1);

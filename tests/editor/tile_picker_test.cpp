@@ -16,13 +16,6 @@ namespace {
 constexpr double kPeriod = 1000.0 / 60;
 constexpr int kW = Platform::kWidth;
 
-// Keeps every presented frame; a faulty run that would not end stops soon
-// instead of piling up frames.
-void keepAllFrames(EditorRun& run) {
-  run.backend.keepFrames = true;
-  run.backend.maxIdleFrames = 60;
-}
-
 // E: an editing frame (the level fills the window), P: a picker frame (black
 // beyond the grid), S: the shut-down frame.
 std::string frameKinds(const HeadlessBackend& backend) {
@@ -151,7 +144,7 @@ class Transitions : public ::testing::TestWithParam<Transition> {};
 TEST_P(Transitions, FramesPresentedAndPauses) {
   const Transition& c = GetParam();
   EditorRun run;
-  keepAllFrames(run);
+  run.keepAllFrames();
   c.script(run);
   EXPECT_EQ(run.run(), 0);
   const auto& frames = run.backend.frames;
@@ -183,7 +176,7 @@ TEST(TilePicker, FirstFrameShowsTheGridOnBlack) {
   for (int tiles : {64, 40}) {  // with 40, tiles 40..63 have no image
     SCOPED_TRACE(tiles);
     EditorRun run(tiles);
-    keepAllFrames(run);
+    run.keepAllFrames();
     openPickerAtStart(run);
     run.escapeAfter(1);
     run.run();
@@ -212,7 +205,7 @@ TEST(TilePicker, HoverFrameIsDrawnInTheIterationOfTheTransposedCell) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mouseX) + "," + std::to_string(c.mouseY));
     EditorRun run;
-    keepAllFrames(run);
+    run.keepAllFrames();
     run.mouseAfter(0, c.mouseX, c.mouseY).pressAfter(0, vk::Space).escapeAfter(1);
     run.run();
     ASSERT_EQ(frameKinds(run.backend), "PES");
@@ -238,7 +231,7 @@ class Picks : public ::testing::TestWithParam<Pick> {};
 TEST_P(Picks, ButtonHeldOverTheGrid) {
   const Pick& c = GetParam();
   EditorRun run;
-  keepAllFrames(run);
+  run.keepAllFrames();
   run.backend.afterPresents(0, InputEvent::mouseMove(c.x, c.y))
       .afterPresents(0, InputEvent::buttonDown(button::Left));
   run.pressAfter(0, vk::Space);

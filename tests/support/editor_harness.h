@@ -71,9 +71,18 @@ struct EditorRun {
   EditorRun& holdAfter(uint64_t frames, int vk) { backend.afterPresents(frames, InputEvent::keyDown(vk)); return *this; }
   EditorRun& releaseAfter(uint64_t frames, int vk) { backend.afterPresents(frames, InputEvent::keyUp(vk)); return *this; }
   EditorRun& mouseAfter(uint64_t frames, int x, int y) { backend.afterPresents(frames, InputEvent::mouseMove(x, y)); return *this; }
+  EditorRun& buttonDownAfter(uint64_t frames, int b) { backend.afterPresents(frames, InputEvent::buttonDown(b)); return *this; }
+  EditorRun& buttonUpAfter(uint64_t frames, int b) { backend.afterPresents(frames, InputEvent::buttonUp(b)); return *this; }
   // Escape held from after `frames` presents: that frame's end test (or, for 0,
   // the first frame's) starts the shut-down.
   EditorRun& escapeAfter(uint64_t frames) { return holdAfter(frames, vk::Escape); }
+
+  // Keeps every presented frame; a faulty run that would not end stops soon
+  // instead of piling up frames.
+  void keepAllFrames() {
+    backend.keepFrames = true;
+    backend.maxIdleFrames = 60;
+  }
 
   uint32_t lastPixel(int x, int y) const { return backend.lastFrame[size_t(y) * Platform::kWidth + size_t(x)]; }
 };
