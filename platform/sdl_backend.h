@@ -1,5 +1,5 @@
 // The real window, on SDL2: a fixed 1024 x 768 window with a title and a close
-// box, the canvas shown through a software renderer, window events translated
+// box, the canvas copied into the window's own surface, window events translated
 // for the polled input.
 //
 // Promises: the close box is recorded as a close request and never closes the
