@@ -1,7 +1,6 @@
 // Everything the editor keeps for the whole run, in one place, so that a test
 // can build as many editors as it likes.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,9 +38,8 @@ struct EditorState {
   struct PictureSource {
     Screen screen = Screen::None;  // which loop drew it; None: nothing reusable
     int mouseX = 0, mouseY = 0;
-    // Editing only: the cells' values, count and scroll, and the brush tile.
+    // Editing only: the cells' values (one cell per value), scroll and brush tile.
     std::vector<int32_t> cells;
-    size_t cellCount = 0;
     double scrollX = 0, scrollY = 0;
     int32_t brush = 0;
   } shown;

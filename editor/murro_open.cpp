@@ -53,7 +53,7 @@ bool pictureStillShown(const EditorState& state, Platform& platform, Screen scre
     return false;
   if (screen == Screen::TilePicker) return !input.anyKeyOrButtonHeld();
   const std::vector<TGameObject>& cells = state.GameObjectList;
-  return shown.brush == state.save_img && shown.cellCount == cells.size() &&
+  return shown.brush == state.save_img &&
          (cells.empty() || (shown.scrollX == cells[0].X && shown.scrollY == cells[0].Y)) &&
          shown.cells == *state.MapArea;
 }
@@ -68,7 +68,6 @@ uint64_t beginPicture(EditorState& state, Platform& platform, Screen screen) {
   shown.mouseY = platform.inputTakenIn().mouseY();
   if (screen == Screen::Editing) {
     shown.cells = *state.MapArea;
-    shown.cellCount = state.GameObjectList.size();
     shown.scrollX = state.GameObjectList.empty() ? 0 : state.GameObjectList[0].X;
     shown.scrollY = state.GameObjectList.empty() ? 0 : state.GameObjectList[0].Y;
     shown.brush = state.save_img;

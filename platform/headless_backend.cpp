@@ -10,7 +10,6 @@ bool HeadlessBackend::openWindow(const std::string& title, int, int, std::string
     return false;
   }
   windowTitle = title;
-  windowOpen = true;
   return true;
 }
 
@@ -24,7 +23,6 @@ bool HeadlessBackend::due(const ScriptedEvent& e, uint64_t queryNumber) const {
 }
 
 uint64_t HeadlessBackend::takeEvents(InputState& input, uint64_t queryNumber) {
-  lastQuery_ = queryNumber;
   while (next_ < script.size() && due(script[next_], queryNumber)) input.apply(script[next_++].event);
   if (next_ >= script.size()) return std::numeric_limits<uint64_t>::max();
   const ScriptedEvent& front = script[next_];

@@ -60,7 +60,6 @@ class HeadlessBackend : public Backend {
   std::string out;  // everything written to standard output
   std::string err;  // everything written to standard error
   std::string windowTitle;
-  bool windowOpen = false;
 
   // Builders for the script.
   HeadlessBackend& afterPresents(uint64_t k, InputEvent e) { return add(ScriptedEvent::Trigger::AfterPresents, double(k), e); }
@@ -68,7 +67,6 @@ class HeadlessBackend : public Backend {
   HeadlessBackend& atTime(double ms, InputEvent e) { return add(ScriptedEvent::Trigger::AtTime, ms, e); }
 
   bool scriptDone() const { return next_ >= script.size(); }
-  size_t delivered() const { return next_; }
 
   // Backend
   bool openWindow(const std::string& title, int width, int height, std::string* error) override;
@@ -89,7 +87,6 @@ class HeadlessBackend : public Backend {
 
   size_t next_ = 0;
   double now_ = 0;
-  uint64_t lastQuery_ = 0;
   uint64_t framesAfterScript_ = 0;
 };
 

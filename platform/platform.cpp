@@ -43,7 +43,6 @@ void Platform::present(PresentTiming timing, bool samePicture) {
     if (due > now) backend_.sleepUntilMs(due);
   }
   backend_.show(canvas_, timing, samePicture);
-  ++presents_;
   expectEvents();
 }
 

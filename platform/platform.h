@@ -60,7 +60,6 @@ class Platform {
   // Shows the canvas after the pacing that `timing` asks for. `samePicture`
   // promises that the canvas holds exactly the picture presented last.
   void present(PresentTiming timing, bool samePicture = false);
-  uint64_t presentCount() const { return presents_; }
 
   // --- polled input; each query first takes in pending window events
   int keyHit(int vk) { intake(); return input_.takeKeyHits(vk); }
@@ -74,7 +73,6 @@ class Platform {
   // the event queue between questions instead of spinning.
   void waitWhileKeyDown(int vk);
   void waitWhileMouseDown(int button);
-  uint64_t queryCount() const { return queries_; }
   // Takes in pending window events without counting as a query.
   void takeInEvents() { nextIntake_ = backend_.takeEvents(input_, queries_); }
   // The input state as last taken in, read without a query (no intake).
@@ -113,7 +111,6 @@ class Platform {
   InputState input_;
   uint64_t queries_ = 0;
   uint64_t nextIntake_ = 0;
-  uint64_t presents_ = 0;
   unsigned imageFlags_ = kImageMasked | kImageFiltered;
   uint64_t rngState_;
   double windowOpenedAt_ = 0;

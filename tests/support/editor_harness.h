@@ -83,8 +83,6 @@ struct EditorRun {
     backend.keepFrames = true;
     backend.maxIdleFrames = 60;
   }
-
-  uint32_t lastPixel(int x, int y) const { return backend.lastFrame[size_t(y) * Platform::kWidth + size_t(x)]; }
 };
 
 // Bytes of level k's area (1 to 7) in `file`.
