@@ -1,5 +1,6 @@
 // What one frame of the editor costs, beside the floor of clearing and
-// presenting an empty frame; and what start-up and a write-back cost.
+// presenting an empty frame; what start-up and a write-back cost; and what
+// loading one tile costs, beside the floor of reading its file's bytes.
 // Frames are not paced here: the figures are the work of one frame.
 //
 //   build/bench/murro_bench                       headless figures
@@ -7,10 +8,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/editor_state.h"
 #include "editor/level_file.h"
@@ -18,11 +21,19 @@
 #include "editor/murro_open.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/png_image.h"
 #include "platform/sdl_backend.h"
 #include "tools/demo_data.h"
 
 namespace murro {
 namespace {
+
+// Presents that do not wait: the figures are the work of a frame.
+PlatformOptions unpaced() {
+  PlatformOptions options;
+  options.paceFrames = false;
+  return options;
+}
 
 // A folder with demo "1.gen" and `tiles` tiles, removed at exit.
 class DemoFolder {
@@ -58,8 +69,7 @@ struct EditorOnLevel3 {
   std::unique_ptr<Platform> platform;
 
   explicit EditorOnLevel3(Backend& backend) {
-    platform = std::make_unique<Platform>(backend, demoFolder().path());
-    platform->paceFrames = false;
+    platform = std::make_unique<Platform>(backend, demoFolder().path(), unpaced());
     if (!startUp(state, *platform) || !switchLevel(state, *platform, 3)) std::abort();
   }
 };
@@ -75,10 +85,9 @@ void headlessBackend(HeadlessBackend& backend) {
 void BM_FloorHeadless(benchmark::State& st) {
   HeadlessBackend backend;
   headlessBackend(backend);
-  Platform platform(backend, demoFolder().path());
-  platform.paceFrames = false;
+  Platform platform(backend, demoFolder().path(), unpaced());
   std::string error;
-  platform.openWindow("bench", &error);
+  openEditorWindow(platform, &error);
   for (auto _ : st) {
     platform.canvas().clear();
     platform.present(PresentTiming::VerticalBlank);
@@ -117,10 +126,9 @@ bool haveDisplay(benchmark::State& st) {
 void BM_FloorSdl(benchmark::State& st) {
   if (!haveDisplay(st)) return;
   SdlBackend backend;
-  Platform platform(backend, demoFolder().path());
-  platform.paceFrames = false;
+  Platform platform(backend, demoFolder().path(), unpaced());
   std::string error;
-  if (!platform.openWindow("bench", &error)) {
+  if (!openEditorWindow(platform, &error)) {
     st.SkipWithError(error.c_str());
     return;
   }
@@ -183,6 +191,31 @@ void BM_WriteBackLevel3(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_WriteBackLevel3)->Unit(benchmark::kMicrosecond);
+
+// A demo tile: 32 x 32 RGB, masked when loaded, like every tile the editor reads.
+std::string demoTilePath() { return demoFolder().path() + "/s/5.png"; }
+
+void BM_ReadTileBytes(benchmark::State& st) {
+  const std::string path = demoTilePath();
+  std::vector<char> bytes(1 << 16);
+  for (auto _ : st) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) std::abort();
+    benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+  }
+}
+BENCHMARK(BM_ReadTileBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadTile(benchmark::State& st) {
+  const std::string path = demoTilePath();
+  for (auto _ : st) {
+    std::optional<Image> image = loadPngImage(path, kImageMasked | kImageDynamic);
+    if (!image) std::abort();
+    benchmark::DoNotOptimize(image->pixels.data());
+  }
+}
+BENCHMARK(BM_LoadTile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace murro

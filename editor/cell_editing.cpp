@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "editor/editor_state.h"
+#include "editor/geometry.h"
+#include "editor/keys.h"
 #include "platform/platform.h"
 
 namespace murro {
@@ -40,13 +42,13 @@ void cellEditing(EditorState& state, Platform& platform) {
     int32_t& element = map[size_t(cell.id)];
     if (platform.mouseDown(button::Left) && editTest(cell, state, platform)) element = state.save_img;
     if (platform.mouseDown(button::Right) && editTest(cell, state, platform)) element = kRightButtonTile;
-    if (platform.keyDown(vk::Comma) && editTest(cell, state, platform)) {
+    if (platform.keyDown(keys::StepDown) && editTest(cell, state, platform)) {
       step(element, -1);
-      if (platform.keyDown(vk::LShift)) platform.waitWhileKeyDown(vk::Comma);
+      if (platform.keyDown(keys::OneStepPerPress)) platform.waitWhileKeyDown(keys::StepDown);
     }
-    if (platform.keyDown(vk::Period) && editTest(cell, state, platform)) {
+    if (platform.keyDown(keys::StepUp) && editTest(cell, state, platform)) {
       step(element, +1);
-      if (platform.keyDown(vk::LShift)) platform.waitWhileKeyDown(vk::Period);
+      if (platform.keyDown(keys::OneStepPerPress)) platform.waitWhileKeyDown(keys::StepUp);
     }
   }
 }

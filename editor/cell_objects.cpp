@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
+#include "editor/geometry.h"
 #include "editor/tiles.h"
 #include "platform/platform.h"
 
@@ -23,7 +24,7 @@ void CreateLevel(EditorState& state, int32_t lx, int32_t ly) {
   if (lx > 0 && ly > 0) state.GameObjectList.reserve(state.GameObjectList.size() + size_t(lx) * size_t(ly));
   for (int32_t jj = 0; jj < ly; ++jj)
     for (int32_t ii = 0; ii < lx; ++ii)
-      TGameObject::Create(state, 32 * ii, 32 * jj, map[size_t(ii) + size_t(jj) * size_t(lx)]);
+      TGameObject::Create(state, kCellSize * ii, kCellSize * jj, map[size_t(ii) + size_t(jj) * size_t(lx)]);
 }
 
 void TGameObject::DrawSelf(EditorState& state, Platform& platform) {

@@ -8,9 +8,6 @@ namespace murro {
 struct EditorState;
 class Platform;
 
-// Width and height of a cell in window pixels, and the step of the scrolling.
-constexpr double kCellSize = 32.0;
-
 class TGameObject {
  public:
   double X = 0.0;     // left edge in window pixels, before the drawing scale
@@ -31,7 +28,7 @@ class TGameObject {
 };
 
 // Creates the cells of a level just read: `ly` rows of `lx` cells, row by row,
-// at 32 x column, 32 x row, each showing its element of the level buffer.
+// at kCellSize x column, kCellSize x row, each showing its element of the level buffer.
 void CreateLevel(EditorState& state, int32_t lx, int32_t ly);
 
 }  // namespace murro

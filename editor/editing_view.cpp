@@ -1,6 +1,8 @@
 #include "editor/editing_view.h"
 
 #include "editor/editor_state.h"
+#include "editor/geometry.h"
+#include "editor/keys.h"
 #include "editor/tiles.h"
 #include "platform/platform.h"
 
@@ -9,8 +11,8 @@ namespace murro {
 namespace {
 
 // Half-open on the unscaled position: a mouse on the line between two cells
-// belongs to the cell right of it or below it. The mouse is read anew for each
-// comparison, and a failed comparison ends the test.
+// belongs to the cell right of it or below it. Each comparison reads the mouse
+// anew (an input query of its own).
 bool mouseOver(const TGameObject& cell, Platform& platform) {
   return platform.mouseX() >= cell.X && platform.mouseX() < cell.X + kCellSize &&
          platform.mouseY() >= cell.Y && platform.mouseY() < cell.Y + kCellSize;
@@ -26,10 +28,10 @@ void moveAll(EditorState& state, double dx, double dy) {
 }  // namespace
 
 void drawHoverFrame(Canvas& canvas, float left, float top, float right, float bottom) {
-  canvas.drawLine(left, top, right, top, true);
-  canvas.drawLine(left, bottom, right, bottom, true);
-  canvas.drawLine(left, top, left, bottom, true);
-  canvas.drawLine(right, top, right, bottom, true);
+  canvas.drawHorizontalLine(left, right, top, true);
+  canvas.drawHorizontalLine(left, right, bottom, true);
+  canvas.drawVerticalLine(left, top, bottom, true);
+  canvas.drawVerticalLine(right, top, bottom, true);
 }
 
 void drawingPass(EditorState& state, Platform& platform) {
@@ -44,10 +46,10 @@ void drawingPass(EditorState& state, Platform& platform) {
 }
 
 void scrolling(EditorState& state, Platform& platform) {
-  if (platform.keyDown(vk::Left)) moveAll(state, +kCellSize, 0);
-  if (platform.keyDown(vk::Right)) moveAll(state, -kCellSize, 0);
-  if (platform.keyDown(vk::Up)) moveAll(state, 0, +kCellSize);
-  if (platform.keyDown(vk::Down)) moveAll(state, 0, -kCellSize);
+  if (platform.keyDown(keys::ViewLeft)) moveAll(state, +kCellSize, 0);
+  if (platform.keyDown(keys::ViewRight)) moveAll(state, -kCellSize, 0);
+  if (platform.keyDown(keys::ViewUp)) moveAll(state, 0, +kCellSize);
+  if (platform.keyDown(keys::ViewDown)) moveAll(state, 0, -kCellSize);
 }
 
 }  // namespace murro

@@ -11,7 +11,7 @@
 
 namespace murro {
 
-// A level buffer: one 32-bit element per cell, row by row, 256 cells a row.
+// A level buffer: one 32-bit element per cell, row by row, kCellsPerRow cells a row.
 // Shared because the scramble makes the backup buffer the very same array.
 using LevelBuffer = std::shared_ptr<std::vector<int32_t>>;
 
@@ -38,7 +38,8 @@ struct EditorState {
   struct PictureSource {
     Screen screen = Screen::None;  // which loop drew it; None: nothing reusable
     int mouseX = 0, mouseY = 0;
-    // Editing only: the cells' values (one cell per value), scroll and brush tile.
+    // Editing only: the level buffer as drawn, the scroll (where the first cell
+    // stood) and the brush tile.
     std::vector<int32_t> cells;
     double scrollX = 0, scrollY = 0;
     int32_t brush = 0;

@@ -6,6 +6,7 @@
 
 #include "editor/cell_objects.h"
 #include "editor/editor_state.h"
+#include "editor/geometry.h"
 #include "platform/platform.h"
 
 namespace murro {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/geometry.h"
+
 namespace murro {
 
 struct EditorState;
@@ -18,7 +20,7 @@ constexpr const char* kDataFileName = "1.gen";
 
 struct LevelEntry {
   int32_t offset;  // byte offset of the level's area in "1.gen"
-  int32_t bytes;   // one byte per cell, 256 cells a row
+  int32_t bytes;   // one byte per cell, kCellsPerRow cells a row
   int32_t rows;
 };
 
@@ -33,7 +35,13 @@ constexpr std::array<LevelEntry, 7> kLevelTable = {{
     {0x7E900, 0x1700, 23},
 }};
 constexpr int kStartLevel = 2;
-constexpr int32_t kCellsPerRow = 256;
+
+constexpr bool levelsAreWholeRows() {
+  for (const LevelEntry& level : kLevelTable)
+    if (level.bytes != kCellsPerRow * level.rows) return false;
+  return true;
+}
+static_assert(levelsAreWholeRows(), "every level is rows of kCellsPerRow one-byte cells");
 
 // Reads the level at `offset` (`count` cells) into a fresh level buffer and a
 // fresh zero-filled backup buffer, empties the cell-object list and resets the

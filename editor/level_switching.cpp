@@ -4,6 +4,8 @@
 
 #include "editor/cell_objects.h"
 #include "editor/editor_state.h"
+#include "editor/geometry.h"
+#include "editor/keys.h"
 #include "editor/level_file.h"
 #include "platform/platform.h"
 
@@ -24,7 +26,7 @@ bool switchLevel(EditorState& state, Platform& platform, int k) {
 
 void levelKeys(EditorState& state, Platform& platform) {
   for (int k = 1; k <= int(kLevelTable.size()); ++k)
-    if (platform.keyHit(vk::Digit1 + k - 1) == 1) switchLevel(state, platform, k);
+    if (platform.keyHit(keys::level(k)) == 1) switchLevel(state, platform, k);
 }
 
 }  // namespace murro

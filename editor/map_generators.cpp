@@ -3,13 +3,19 @@
 #include <memory>
 
 #include "editor/editor_state.h"
+#include "editor/geometry.h"
+#include "editor/keys.h"
 #include "platform/platform.h"
 
 namespace murro {
 
+namespace {
+constexpr int kMirrorPauseMs = 500;
+}  // namespace
+
 void generatorKeys(EditorState& state, Platform& platform) {
-  if (platform.keyHit(vk::H) == 1) HorizontalMap(state, platform);
-  if (platform.keyHit(vk::R) == 1) RandomMap(state, platform);
+  if (platform.keyHit(keys::Mirror) == 1) HorizontalMap(state, platform);
+  if (platform.keyHit(keys::Scramble) == 1) RandomMap(state, platform);
 }
 
 void HorizontalMap(EditorState& state, Platform& platform) {
@@ -17,17 +23,18 @@ void HorizontalMap(EditorState& state, Platform& platform) {
   // A fresh copy, also when the scramble had made the two buffers one array.
   state.MapArea_save = std::make_shared<std::vector<int32_t>>(map.begin(), map.begin() + state.g_size);
   const std::vector<int32_t>& save = *state.MapArea_save;
-  int32_t xx = 255;
-  const int32_t rows = state.g_size / 256;
+  const int32_t lastColumn = kCellsPerRow - 1;
+  int32_t xx = lastColumn;
+  const int32_t rows = state.g_size / kCellsPerRow;
   for (int32_t r = 0; r < rows; ++r) {
-    for (int32_t c = 0; c < 256; ++c) {
-      map[size_t(256 * r + c)] = save[size_t(256 * r + xx)];
-      if (--xx < 0) xx = 255;
+    for (int32_t c = 0; c < kCellsPerRow; ++c) {
+      map[size_t(kCellsPerRow * r + c)] = save[size_t(kCellsPerRow * r + xx)];
+      if (--xx < 0) xx = lastColumn;
     }
   }
   platform.printLine("Horizontal --- --- ---");
   platform.flushKeys();
-  platform.delay(500);
+  platform.delay(kMirrorPauseMs);
 }
 
 void RandomMap(EditorState& state, Platform& platform) {

@@ -9,7 +9,7 @@ class Platform;
 // Tests H, then R; each acts when pressed exactly once since its last test.
 void generatorKeys(EditorState& state, Platform& platform);
 
-// Reverses every 256-cell row from left to right, says so on standard output,
+// Reverses every row of kCellsPerRow cells from left to right, says so on standard output,
 // forgets every key press and held key, and pauses half a second.
 void HorizontalMap(EditorState& state, Platform& platform);
 

@@ -5,6 +5,8 @@
 #include "editor/cell_editing.h"
 #include "editor/editing_view.h"
 #include "editor/editor_state.h"
+#include "editor/geometry.h"
+#include "editor/keys.h"
 #include "editor/level_file.h"
 #include "editor/level_switching.h"
 #include "editor/map_generators.h"
@@ -15,14 +17,17 @@
 namespace murro {
 
 namespace {
-constexpr size_t kStartBufferCells = 6144;
 constexpr int kPickerPauseMs = 100;
 constexpr int kEndPauseMs = 400;
 }  // namespace
 
+bool openEditorWindow(Platform& platform, std::string* error) {
+  return platform.openWindow(kWindowTitle, kWindowWidth, kWindowHeight, kWindowRefreshHz, error);
+}
+
 bool startUp(EditorState& state, Platform& platform) {
   std::string error;
-  if (!platform.openWindow(kWindowTitle, &error)) {
+  if (!openEditorWindow(platform, &error)) {
     platform.reportError(std::string("murro_open: cannot open the window: ") + error);
     return false;
   }
@@ -92,9 +97,8 @@ EditingFrameEnd editingFrame(EditorState& state, Platform& platform) {
     drawn = reusableAs(platform, events, Screen::Editing);
   }
   scrolling(state, platform);
-  if (platform.keyHit(vk::Space) == 1) {
-    // This frame is never presented; the picker's first frame clears it away.
-    state.shown.screen = Screen::None;
+  if (platform.keyHit(keys::TilePicker) == 1) {
+    // This frame is never presented.
     platform.delay(kPickerPauseMs);
     return EditingFrameEnd::ToTilePicker;
   }
@@ -104,7 +108,7 @@ EditingFrameEnd editingFrame(EditorState& state, Platform& platform) {
   platform.present(PresentTiming::VerticalBlank, repeat);
   state.shown.screen = drawn;
   // While Escape is held the close request is not asked for, so it stays pending.
-  if (platform.keyDown(vk::Escape) || platform.closeRequested()) return EditingFrameEnd::ShutDown;
+  if (platform.keyDown(keys::Leave) || platform.closeRequested()) return EditingFrameEnd::ShutDown;
   return EditingFrameEnd::NextFrame;
 }
 
@@ -116,14 +120,11 @@ PickerFrameEnd tilePickerFrame(EditorState& state, Platform& platform) {
     if (tilePickerGrid(state, platform) == PickerFrame::BackToEditing) return PickerFrameEnd::ToEditing;
     drawn = reusableAs(platform, events, Screen::TilePicker);
   }
-  if (tilePickerSpaceTest(platform) == PickerFrame::BackToEditing) {
-    state.shown.screen = Screen::None;
-    return PickerFrameEnd::ToEditing;
-  }
+  if (tilePickerSpaceTest(platform) == PickerFrame::BackToEditing) return PickerFrameEnd::ToEditing;
   platform.present(PresentTiming::VerticalBlank, repeat);
   state.shown.screen = drawn;
   // A close request answered here is used up: the editing loop goes on.
-  if (platform.keyDown(vk::Escape) || platform.closeRequested()) return PickerFrameEnd::ToEditing;
+  if (platform.keyDown(keys::Leave) || platform.closeRequested()) return PickerFrameEnd::ToEditing;
   return PickerFrameEnd::NextFrame;
 }
 

@@ -12,11 +12,15 @@ enum class PickerFrame {
   BackToEditing,  // a pick or Space: leave at once, the frame unpresented
 };
 
-// The stage of one tile-picker frame after its clear is these two in turn.
-// The grid with the hover frame, and the pick (which waits for the left
-// button's release); BackToEditing after a pick.
+// A tile-picker frame's stage, after its clear, is these two in turn.
+
+// Draws tiles 0 to 63 row by row. After each tile comes the hover test of the
+// grid square at its mirrored place (column and row swapped): with the mouse
+// over that square, a white frame is drawn around it and, while the left button
+// is held, that square's tile becomes the brush, the button's release is
+// awaited and BackToEditing comes back.
 PickerFrame tilePickerGrid(EditorState& state, Platform& platform);
-// Space pressed exactly once since its last test: BackToEditing.
+// BackToEditing when Space was pressed exactly once since its last test.
 PickerFrame tilePickerSpaceTest(Platform& platform);
 
 }  // namespace murro

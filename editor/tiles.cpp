@@ -1,6 +1,7 @@
 #include "editor/tiles.h"
 
 #include "editor/editor_state.h"
+#include "editor/geometry.h"
 #include "platform/platform.h"
 
 namespace murro {
@@ -21,12 +22,13 @@ void scanTiles(EditorState& state, Platform& platform) {
 
 const Image& missingTileImage() {
   static const Image image = [] {
+    constexpr int side = kCellSize;
     Image im;
-    im.width = im.height = 32;
-    im.pixels.assign(32 * 32, makeArgb(255, 0x1C, 0x1C, 0x24));
-    for (int i = 0; i < 32; ++i) {
-      im.pixels[size_t(i * 32 + i)] = makeArgb(255, 0xFF, 0x00, 0xFF);
-      im.pixels[size_t(i * 32 + 31 - i)] = makeArgb(255, 0xFF, 0x00, 0xFF);
+    im.width = im.height = side;
+    im.pixels.assign(size_t(side * side), makeArgb(255, 0x1C, 0x1C, 0x24));
+    for (int i = 0; i < side; ++i) {
+      im.pixels[size_t(i * side + i)] = makeArgb(255, 0xFF, 0x00, 0xFF);
+      im.pixels[size_t(i * side + side - 1 - i)] = makeArgb(255, 0xFF, 0x00, 0xFF);
     }
     finishImage(im);
     return im;

@@ -27,10 +27,6 @@ namespace {
 constexpr uint32_t kAlphaBits = 0xFF000000u;
 constexpr int kChunk = 16;  // pixels per branch-free inner loop
 
-// Integer coordinates are used for lines only while every value stays well
-// inside int64 arithmetic (products of two differences must fit).
-constexpr double kLineIntLimit = double(1 << 28);
-
 // Clips the run of whole pixels [origin, origin + size) to [0, limit).
 // False when nothing is left, including for NaN or infinite input.
 bool clipRun(double origin, double size, int limit, int& from, int& to) {
@@ -111,10 +107,31 @@ class SourceStepper {
   long long den_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
 };
 
-// Per pixel: drawn (alpha >= 128, i.e. the top bit set) replaces dst, else dst stays.
-inline uint32_t selectPixel(uint32_t src, uint32_t dst) {
+// How an image pixel lands on the framebuffer pixel under it. Drawn pixels
+// (alpha >= 128, the top bit set) replace it, opaque; the others leave it.
+enum class Landing {
+  Opaque,     // every image pixel is drawn
+  Masked,     // the image has pixels that are skipped
+  OverBlack,  // as Masked, over black that was never written: dst is not read
+};
+
+template <Landing landing>
+inline uint32_t landPixel(uint32_t src, uint32_t dst) {
+  if constexpr (landing == Landing::Opaque) return src | kAlphaBits;
+  if constexpr (landing == Landing::OverBlack) dst = kBlack;
   const uint32_t drawn = 0u - (src >> 31);  // all ones when drawn
   return ((src | kAlphaBits) & drawn) | (dst & ~drawn);
+}
+
+// One row of `n` pixels, in fixed-size chunks with no branch inside so that
+// the compiler vectorises it.
+template <Landing landing>
+__attribute__((always_inline)) inline void blitRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
+  int i = 0;
+  for (; i + kChunk <= n; i += kChunk) {
+    for (int k = 0; k < kChunk; ++k) dst[i + k] = landPixel<landing>(src[i + k], dst[i + k]);
+  }
+  for (; i < n; ++i) dst[i] = landPixel<landing>(src[i], dst[i]);
 }
 
 // The row loops below are built twice on x86-64 Linux with GCC: for the
@@ -127,47 +144,22 @@ inline uint32_t selectPixel(uint32_t src, uint32_t dst) {
 #define MURRO_ROW_CLONES
 #endif
 
-// Copies `rows` rows of `n` pixels, every one drawn, alpha forced opaque.
-MURRO_ROW_CLONES void blitOpaque(uint32_t* __restrict dst, size_t dstStride, const uint32_t* __restrict src,
-                                 size_t srcStride, int n, int rows) {
+// Lands `rows` rows of `n` pixels.
+MURRO_ROW_CLONES void blitRows(Landing landing, uint32_t* __restrict dst, size_t dstStride,
+                               const uint32_t* __restrict src, size_t srcStride, int n, int rows) {
   for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
-    int i = 0;
-    for (; i + kChunk <= n; i += kChunk) {
-      for (int k = 0; k < kChunk; ++k) dst[i + k] = src[i + k] | kAlphaBits;
+    switch (landing) {
+      case Landing::Opaque: blitRow<Landing::Opaque>(dst, src, n); break;
+      case Landing::Masked: blitRow<Landing::Masked>(dst, src, n); break;
+      case Landing::OverBlack: blitRow<Landing::OverBlack>(dst, src, n); break;
     }
-    for (; i < n; ++i) dst[i] = src[i] | kAlphaBits;
-  }
-}
-
-// Same, drawing only the pixels with alpha >= 128.
-MURRO_ROW_CLONES void blitMasked(uint32_t* __restrict dst, size_t dstStride, const uint32_t* __restrict src,
-                                 size_t srcStride, int n, int rows) {
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
-    int i = 0;
-    for (; i + kChunk <= n; i += kChunk) {
-      for (int k = 0; k < kChunk; ++k) dst[i + k] = selectPixel(src[i + k], dst[i + k]);
-    }
-    for (; i < n; ++i) dst[i] = selectPixel(src[i], dst[i]);
-  }
-}
-
-// Same over a black background that was never written: a skipped pixel
-// becomes black, so nothing is read from dst.
-MURRO_ROW_CLONES void blitOverBlack(uint32_t* __restrict dst, size_t dstStride, const uint32_t* __restrict src,
-                                    size_t srcStride, int n, int rows) {
-  for (int row = 0; row < rows; ++row, dst += dstStride, src += srcStride) {
-    int i = 0;
-    for (; i + kChunk <= n; i += kChunk) {
-      for (int k = 0; k < kChunk; ++k) dst[i + k] = selectPixel(src[i + k], kBlack);
-    }
-    for (; i < n; ++i) dst[i] = selectPixel(src[i], kBlack);
   }
 }
 
 // Scaled drawing of one slice: destination row r (r < rowCount, rows apart by
 // dstStride) shows source row rows[r], destination column i (i < n <= kSlice)
 // source column columns[i]. Each distinct source row is scaled once into a
-// buffer, which then goes through the same row loop as unscaled images.
+// buffer, which then lands through the same row loop as unscaled images.
 constexpr int kSlice = 256;
 
 MURRO_ROW_CLONES void blitPicked(uint32_t* __restrict dst, size_t dstStride, const uint32_t* __restrict src,
@@ -185,36 +177,47 @@ MURRO_ROW_CLONES void blitPicked(uint32_t* __restrict dst, size_t dstStride, con
       }
       for (; i < n; ++i) scaled[i] = s[columns[i]];
     }
-    int i = 0;
     if (opaque) {
-      for (; i + kChunk <= n; i += kChunk) {
-        for (int k = 0; k < kChunk; ++k) dst[i + k] = scaled[i + k] | kAlphaBits;
-      }
-      for (; i < n; ++i) dst[i] = scaled[i] | kAlphaBits;
+      blitRow<Landing::Opaque>(dst, scaled, n);
     } else {
-      for (; i + kChunk <= n; i += kChunk) {
-        for (int k = 0; k < kChunk; ++k) dst[i + k] = selectPixel(scaled[i + k], dst[i + k]);
-      }
-      for (; i < n; ++i) dst[i] = selectPixel(scaled[i], dst[i]);
+      blitRow<Landing::Masked>(dst, scaled, n);
     }
   }
 }
-
-bool isDrawn(uint32_t argb) { return argb >= 0x80000000u; }
 
 // Fills the pixels [x0, x1) of `rows` rows with opaque black.
 void fillBlack(uint32_t* row, size_t stride, int x0, int x1, int rows) {
   for (int r = 0; r < rows; ++r, row += stride) std::fill(row + x0, row + x1, kBlack);
 }
 
-}  // namespace
-
-void finishImage(Image& image) {
-  const size_t count = size_t(std::max(image.width, 0)) * size_t(std::max(image.height, 0));
-  bool opaque = image.pixels.size() >= count;
-  for (size_t i = 0; opaque && i < count; ++i) opaque = isDrawn(image.pixels[i]);
-  image.fullyOpaque = opaque;
+// The pixels [lo, hi] that a line from pixel a towards pixel b lights along its
+// axis: a's always, b's only when `drawEndPixel` is set, clipped to [0, limit).
+// False when none is left (also for NaN).
+bool lineSpan(double a, double b, bool drawEndPixel, int limit, int& lo, int& hi) {
+  double from, to;
+  if (a <= b) {
+    from = a;
+    to = drawEndPixel ? b : b - 1;
+  } else {
+    from = drawEndPixel ? b : b + 1;
+    to = a;
+  }
+  from = std::max(from, 0.0);
+  to = std::min(to, double(limit - 1));
+  if (!(from <= to)) return false;
+  lo = int(from);
+  hi = int(to);
+  return true;
 }
+
+// The second end point of a line along an axis of the given scale. At scale 1
+// it is taken as given, so that infinite end points still make a line (inf -
+// inf would not).
+double scaledEnd(double first, float second, float scale) {
+  return scale == 1.0f ? double(second) : first + (double(second) - first) * double(scale);
+}
+
+}  // namespace
 
 Canvas::Canvas(int width, int height)
     : width_(std::max(width, 0)),
@@ -310,13 +313,8 @@ __attribute__((noinline)) void Canvas::drawUnscaled(const Image& image, float x,
   // Here ox lies in (-w, width) and oy in (-h, height): safe as ints.
   const uint32_t* s = image.pixels.data() + size_t(y0 - int(oy)) * size_t(w) + size_t(x0 - int(ox));
   uint32_t* d = pixels_.data() + size_t(y0) * size_t(width_) + size_t(x0);
-  if (image.fullyOpaque) {
-    blitOpaque(d, size_t(width_), s, size_t(w), x1 - x0, y1 - y0);
-  } else if (overBlack) {
-    blitOverBlack(d, size_t(width_), s, size_t(w), x1 - x0, y1 - y0);
-  } else {
-    blitMasked(d, size_t(width_), s, size_t(w), x1 - x0, y1 - y0);
-  }
+  const Landing landing = image.fullyOpaque ? Landing::Opaque : overBlack ? Landing::OverBlack : Landing::Masked;
+  blitRows(landing, d, size_t(width_), s, size_t(w), x1 - x0, y1 - y0);
 }
 
 void Canvas::drawScaledImage(const Image& image, float x, float y) {
@@ -366,150 +364,24 @@ __attribute__((noinline)) void Canvas::drawScaled(const Image& image, float x, f
   }
 }
 
-void Canvas::drawLine(float x1f, float y1f, float x2f, float y2f, bool drawEndPixel) {
-  double x1 = x1f;
-  double y1 = y1f;
-  // At scale 1 the second end point is taken as given, so that infinite end
-  // points still make a line (inf - inf would not).
-  double x2 = scaleX_ == 1.0f ? double(x2f) : x1 + (double(x2f) - x1) * double(scaleX_);
-  double y2 = scaleY_ == 1.0f ? double(y2f) : y1 + (double(y2f) - y1) * double(scaleY_);
-  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
-  if (width_ == 0 || height_ == 0) return;
+void Canvas::drawHorizontalLine(float x1, float x2, float y, bool drawEndPixel) {
+  const double row = std::floor(double(y));
+  if (!(row >= 0 && row < height_)) return;
+  int lo, hi;
+  if (!lineSpan(std::floor(double(x1)), std::floor(scaledEnd(x1, x2, scaleX_)), drawEndPixel, width_, lo, hi)) return;
+  settleRect(lo, int(row), hi + 1, int(row) + 1);
+  uint32_t* p = pixels_.data() + size_t(row) * size_t(width_);
+  std::fill(p + lo, p + hi + 1, kWhite);
+}
 
-  double ax = std::floor(x1), ay = std::floor(y1), bx = std::floor(x2), by = std::floor(y2);
-
-  // Axis-aligned lines (pixel-wise): clamp the pixel range to the framebuffer.
-  // lo..hi runs from the first end point towards the second, the second's
-  // pixel included only when asked; a zero-length line is that pixel or nothing.
-  const auto span = [drawEndPixel](double a, double b, double& lo, double& hi) {
-    if (a <= b) {
-      lo = a;
-      hi = drawEndPixel ? b : b - 1;
-    } else {
-      lo = drawEndPixel ? b : b + 1;
-      hi = a;
-    }
-  };
-  if (ay == by) {
-    if (!(ay >= 0 && ay < height_)) return;
-    double lo, hi;
-    span(ax, bx, lo, hi);
-    lo = std::max(lo, 0.0);
-    hi = std::min(hi, double(width_ - 1));
-    if (!(lo <= hi)) return;
-    settleRect(int(lo), int(ay), int(hi) + 1, int(ay) + 1);
-    uint32_t* row = pixels_.data() + size_t(ay) * size_t(width_);
-    std::fill(row + int(lo), row + int(hi) + 1, kWhite);
-    return;
-  }
-  if (ax == bx) {
-    if (!(ax >= 0 && ax < width_)) return;
-    double lo, hi;
-    span(ay, by, lo, hi);
-    lo = std::max(lo, 0.0);
-    hi = std::min(hi, double(height_ - 1));
-    if (!(lo <= hi)) return;
-    settleRect(int(ax), int(lo), int(ax) + 1, int(hi) + 1);
-    uint32_t* p = pixels_.data() + size_t(ax);
-    for (int row = int(lo); row <= int(hi); ++row) p[size_t(row) * size_t(width_)] = kWhite;
-    return;
-  }
-
-  // General lines. Nothing to do when the bounding box misses the framebuffer.
-  if (std::max(ax, bx) < 0 || std::min(ax, bx) >= width_ || std::max(ay, by) < 0 || std::min(ay, by) >= height_) {
-    return;
-  }
-  if (!(std::fabs(ax) < kLineIntLimit && std::fabs(bx) < kLineIntLimit && std::fabs(ay) < kLineIntLimit &&
-        std::fabs(by) < kLineIntLimit)) {
-    // Far-off end points: cut the segment to the framebuffer grown by one pixel
-    // on every side (Liang-Barsky). An end point that is cut lands on that
-    // border, off the framebuffer, so whether its pixel is drawn is moot.
-    const double dx = x2 - x1, dy = y2 - y1;
-    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 + 1, double(width_) + 1 - x1, y1 + 1, double(height_) + 1 - y1};
-    for (int i = 0; i < 4; ++i) {
-      if (p[i] == 0) {
-        if (q[i] < 0) return;
-        continue;
-      }
-      const double t = q[i] / p[i];
-      if (p[i] < 0) {
-        t0 = std::max(t0, t);
-      } else {
-        t1 = std::min(t1, t);
-      }
-    }
-    if (!(t0 <= t1)) return;
-    const double cx1 = x1 + t0 * dx, cy1 = y1 + t0 * dy;
-    const double cx2 = x1 + t1 * dx, cy2 = y1 + t1 * dy;
-    ax = std::floor(cx1);
-    ay = std::floor(cy1);
-    bx = std::floor(cx2);
-    by = std::floor(cy2);
-    if (!(std::fabs(ax) < kLineIntLimit && std::fabs(bx) < kLineIntLimit && std::fabs(ay) < kLineIntLimit &&
-          std::fabs(by) < kLineIntLimit)) {
-      return;
-    }
-  }
-
-  // Bresenham in closed form: along the major axis, step k is at major a + k*s
-  // and minor a + s' * floor((2k|dminor| + |dmajor|) / (2|dmajor|)). Only the
-  // steps whose major coordinate is on the framebuffer are walked, so a long
-  // line costs at most one framebuffer side.
-  const long long sx0 = (long long)ax, sy0 = (long long)ay, ex = (long long)bx, ey = (long long)by;
-  const long long adx = std::llabs(ex - sx0), ady = std::llabs(ey - sy0);
-  const bool xMajor = adx >= ady;
-  const long long major0 = xMajor ? sx0 : sy0, minor0 = xMajor ? sy0 : sx0;
-  const long long dMajor = xMajor ? adx : ady, dMinor = xMajor ? ady : adx;
-  const long long sMajor = (xMajor ? ex - sx0 : ey - sy0) > 0 ? 1 : -1;
-  const long long sMinor = (xMajor ? ey - sy0 : ex - sx0) >= 0 ? 1 : -1;
-  const long long limit = xMajor ? width_ : height_;
-  const long long lastStep = drawEndPixel ? dMajor : dMajor - 1;
-  // Steps k with 0 <= major0 + sMajor*k < limit.
-  long long kFrom = sMajor > 0 ? -major0 : major0 - (limit - 1);
-  long long kTo = sMajor > 0 ? limit - 1 - major0 : major0;
-  kFrom = std::max(kFrom, 0LL);
-  kTo = std::min(kTo, lastStep);
-  if (kFrom > kTo) return;
-  // One pixel left: only from cutting a far-off line, and that pixel lies on
-  // the grown border, off the framebuffer.
-  if (dMajor == 0) return;
-  const long long den = 2 * dMajor;
-  const long long num = 2 * kFrom * dMinor + dMajor;
-  long long q = num / den, r = num % den;
-  if (pendingBlocks_ != 0) {
-    // The pixels plotted lie in the box spanned by the first and the last step.
-    const long long qLast = (2 * kTo * dMinor + dMajor) / den;
-    const long long majorA = major0 + sMajor * kFrom, majorB = major0 + sMajor * kTo;
-    const long long minorA = minor0 + sMinor * q, minorB = minor0 + sMinor * qLast;
-    const long long minorLimit = xMajor ? height_ : width_;
-    const long long majorLo = std::max(std::min(majorA, majorB), 0LL), majorHi = std::min(std::max(majorA, majorB), limit - 1);
-    const long long minorLo = std::max(std::min(minorA, minorB), 0LL),
-                    minorHi = std::min(std::max(minorA, minorB), minorLimit - 1);
-    if (majorLo <= majorHi && minorLo <= minorHi) {
-      if (xMajor) {
-        settleRect(int(majorLo), int(minorLo), int(majorHi) + 1, int(minorHi) + 1);
-      } else {
-        settleRect(int(minorLo), int(majorLo), int(minorHi) + 1, int(majorHi) + 1);
-      }
-    }
-  }
-  for (long long k = kFrom; k <= kTo; ++k) {
-    const long long major = major0 + sMajor * k;
-    const long long minor = minor0 + sMinor * q;
-    if (xMajor) {
-      plot(major, minor);
-    } else {
-      plot(minor, major);
-    }
-    r += 2 * dMinor;
-    if (r >= den) {
-      r -= den;
-      ++q;
-    }
-  }
+void Canvas::drawVerticalLine(float x, float y1, float y2, bool drawEndPixel) {
+  const double column = std::floor(double(x));
+  if (!(column >= 0 && column < width_)) return;
+  int lo, hi;
+  if (!lineSpan(std::floor(double(y1)), std::floor(scaledEnd(y1, y2, scaleY_)), drawEndPixel, height_, lo, hi)) return;
+  settleRect(int(column), lo, int(column) + 1, hi + 1);
+  uint32_t* p = pixels_.data() + size_t(column);
+  for (int r = lo; r <= hi; ++r) p[size_t(r) * size_t(width_)] = kWhite;
 }
 
 void Canvas::drawText(float x, float y, const std::string& text) {

@@ -76,9 +76,11 @@ class Canvas {
     }
   }
 
-  // White line from (x1, y1) to (x2, y2); the pixel of the second end point is
-  // drawn only when `drawEndPixel` is set.
-  void drawLine(float x1, float y1, float x2, float y2, bool drawEndPixel);
+  // White lines along a row or a column, from the first end point's pixel
+  // towards the second's, which is drawn only when `drawEndPixel` is set. The
+  // scale stretches the extent from the first end point.
+  void drawHorizontalLine(float x1, float x2, float y, bool drawEndPixel);
+  void drawVerticalLine(float x, float y1, float y2, bool drawEndPixel);
 
   // White text in the built-in font, top-left corner at (x, y). Characters
   // outside printable ASCII are drawn as '?'.
@@ -118,10 +120,6 @@ class Canvas {
   // every block met ends up filled or, for `opaque`, overwritten in full.
   bool prepareBlocks(int x0, int y0, int x1, int y1, bool opaque, bool mayLeaveBlack);
   void fillBlock(int bx, int by) const;
-
-  void plot(long x, long y) {
-    if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[size_t(y) * size_t(width_) + size_t(x)] = kWhite;
-  }
 
   int width_;
   int height_;

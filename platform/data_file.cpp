@@ -9,14 +9,6 @@
 
 namespace murro {
 
-PathKind pathKind(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return PathKind::Nothing;
-  if (S_ISREG(st.st_mode)) return PathKind::File;
-  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
-  return PathKind::Nothing;
-}
-
 namespace {
 
 std::string describe(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }

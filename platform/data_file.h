@@ -12,11 +12,6 @@
 
 namespace murro {
 
-enum class PathKind { Nothing, File, Folder };
-
-// What `path` names; anything that is neither a regular file nor a folder counts as nothing.
-PathKind pathKind(const std::string& path);
-
 class DataStream {
  public:
   virtual ~DataStream() = default;

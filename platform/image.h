@@ -20,7 +20,8 @@ struct Image {
   uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-// Works out the facts the canvas uses to draw `image` fast; call once after filling it.
+// Works out the facts the canvas uses to draw `image` fast (fullyOpaque); call
+// it once the pixels are filled in, and again after changing them.
 void finishImage(Image& image);
 
 inline uint8_t alphaOf(uint32_t argb) { return uint8_t(argb >> 24); }

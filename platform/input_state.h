@@ -4,8 +4,8 @@
 // - A key or button is held from its down event to its up event.
 // - A key press is counted only when the key goes down from up; holding it and
 //   the keyboard's automatic repeat add none. Reading the count resets it.
-// - Key codes are Windows virtual-key codes, with left/right Shift, Ctrl and Alt
-//   as 160/161, 162/163, 164/165.
+// - Keys are known by their Windows virtual-key codes (virtual_keys.h), with
+//   left/right Shift, Ctrl and Alt as 160/161, 162/163, 164/165.
 // - The mouse position is that of the last movement, in signed window pixels
 //   (the backend also reports movement outside the window while a button is held).
 // - Forgetting keys sets every key's press count to 0 and its held state to up;
@@ -71,14 +71,6 @@ class InputState {
   bool closeRequested_ = false;
   uint64_t events_ = 0;
 };
-
-// Virtual-key codes the editor uses.
-namespace vk {
-constexpr int Escape = 27, Space = 32, Left = 37, Up = 38, Right = 39, Down = 40;
-constexpr int Digit1 = 49, Digit7 = 55, H = 72, R = 82;
-constexpr int LShift = 160, RShift = 161, LControl = 162, RControl = 163, LAlt = 164, RAlt = 165;
-constexpr int Comma = 188, Period = 190;
-}  // namespace vk
 
 namespace button {
 constexpr int Left = 1, Right = 2, Middle = 3;

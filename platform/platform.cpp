@@ -9,23 +9,30 @@ namespace {
 constexpr uint64_t kRandomSeed = 0x4D7572726F2D3031ull;  // fixed: every run draws the same sequence
 }
 
-Platform::Platform(Backend& backend, std::string baseFolder)
-    : backend_(backend), baseFolder_(std::move(baseFolder)), canvas_(kWidth, kHeight), rngState_(kRandomSeed) {
+Platform::Platform(Backend& backend, std::string baseFolder, PlatformOptions options)
+    : backend_(backend), baseFolder_(std::move(baseFolder)), options_(std::move(options)), rngState_(kRandomSeed) {
   if (!baseFolder_.empty() && baseFolder_.back() != '/') baseFolder_ += '/';
 }
 
-bool Platform::openWindow(const std::string& title, std::string* error) {
-  if (!backend_.openWindow(title, kWidth, kHeight, error)) return false;
+bool Platform::openWindow(const std::string& title, int width, int height, int refreshHz, std::string* error) {
+  if (refreshHz <= 0) {
+    *error = "a window needs a refresh rate above 0 Hz, not " + std::to_string(refreshHz);
+    return false;
+  }
+  if (!backend_.openWindow(title, width, height, error)) return false;
+  canvas_ = Canvas(width, height);
   windowOpenedAt_ = backend_.nowMs();
-  double hz = backend_.refreshHz();
-  vblankPeriod_ = 1000.0 / (hz > 0 ? hz : double(kRefreshHz));
+  windowRefreshHz_ = refreshHz;
+  const double displayHz = backend_.displayRefreshHz();
+  vblankPeriod_ = 1000.0 / (displayHz > 0 ? displayHz : double(refreshHz));
   expectEvents();
   return true;
 }
 
 void Platform::present(PresentTiming timing, bool samePicture) {
   double now = backend_.nowMs();
-  if (!paceFrames) {
+  if (!options_.paceFrames || vblankPeriod_ <= 0) {
+    // Not paced, or no window yet to take a pace from.
   } else if (timing == PresentTiming::VerticalBlank) {
     // The next refresh strictly after now, on the grid of refreshes that began
     // when the window opened: at most one frame per refresh, never a spin.
@@ -36,10 +43,10 @@ void Platform::present(PresentTiming timing, bool samePicture) {
     if (due <= now) due += vblankPeriod_;
     backend_.sleepUntilMs(due);
   } else {
-    // The software timing: one period of the window's 60 Hz per such present,
-    // whole milliseconds with the remainder carried, counted from the opening.
+    // The software timing: one period of the window's refresh rate per such
+    // present, whole milliseconds with the remainder carried, counted from the opening.
     ++defaultTimingPresents_;
-    double due = windowOpenedAt_ + double(defaultTimingPresents_ * 1000 / kRefreshHz);
+    double due = windowOpenedAt_ + double(defaultTimingPresents_ * 1000 / uint64_t(windowRefreshHz_));
     if (due > now) backend_.sleepUntilMs(due);
   }
   backend_.show(canvas_, timing, samePicture);
@@ -87,7 +94,7 @@ std::string Platform::resolve(const std::string& relativePath) const { return ba
 PathKind Platform::pathKind(const std::string& relativePath) const { return murro::pathKind(resolve(relativePath)); }
 
 std::unique_ptr<DataStream> Platform::openDataFile(const std::string& relativePath, std::string* error) {
-  return dataFileOpener(resolve(relativePath), error);
+  return options_.openDataFile(resolve(relativePath), error);
 }
 
 std::optional<Image> Platform::loadImage(const std::string& relativePath) {

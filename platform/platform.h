@@ -10,8 +10,10 @@
 
 #include "platform/canvas.h"
 #include "platform/data_file.h"
+#include "platform/file_system.h"
 #include "platform/input_state.h"
 #include "platform/png_image.h"
+#include "platform/virtual_keys.h"
 
 namespace murro {
 
@@ -38,24 +40,32 @@ class Backend {
   virtual void show(const Canvas& canvas, PresentTiming timing, bool samePicture) = 0;
   virtual double nowMs() = 0;
   virtual void sleepUntilMs(double t) = 0;
-  // The refresh rate that vertical-blank presents follow.
-  virtual double refreshHz() { return 60.0; }
+  // The display's refresh rate in Hz, or 0 when the display does not tell.
+  virtual double displayRefreshHz() { return 0; }
   virtual void writeOut(const std::string& text) = 0;  // standard output, flushed
   virtual void writeErr(const std::string& text) = 0;  // standard error, flushed
 };
 
+// What a program may change about a platform when it makes one.
+struct PlatformOptions {
+  // Opens the data file; tests give one that fails the way a full disk or a vanished file would.
+  DataFileOpener openDataFile = openExistingForUpdate;
+  // Off: presents do not wait, so that a benchmark measures what a frame itself costs.
+  bool paceFrames = true;
+};
+
 class Platform {
  public:
-  static constexpr int kWidth = 1024;
-  static constexpr int kHeight = 768;
-  static constexpr int kRefreshHz = 60;
-
   // `baseFolder` is where relative paths resolve: the executable's folder in
   // the real program, a test's own folder in tests.
-  Platform(Backend& backend, std::string baseFolder);
+  Platform(Backend& backend, std::string baseFolder, PlatformOptions options = {});
 
   // --- window and drawing
-  bool openWindow(const std::string& title, std::string* error);
+  // Opens a window of `width` x `height` pixels and makes the canvas that size.
+  // `refreshHz` is the window's refresh rate: the pace of presents with the
+  // default timing, and of vertical-blank presents where the display does not
+  // tell its own rate.
+  bool openWindow(const std::string& title, int width, int height, int refreshHz, std::string* error);
   Canvas& canvas() { return canvas_; }
   // Shows the canvas after the pacing that `timing` asks for. `samePicture`
   // promises that the canvas holds exactly the picture presented last.
@@ -92,11 +102,6 @@ class Platform {
   std::unique_ptr<DataStream> openDataFile(const std::string& relativePath, std::string* error);
   std::optional<Image> loadImage(const std::string& relativePath);
   void setImageFlags(unsigned flags) { imageFlags_ = flags; }
-  unsigned imageFlags() const { return imageFlags_; }
-  // Benchmarks turn pacing off to measure what a frame itself costs.
-  bool paceFrames = true;
-  // Tests replace this to make a file fail the way a full disk or a vanished file would.
-  DataFileOpener dataFileOpener = openExistingForUpdate;
 
  private:
   void intake() {
@@ -107,15 +112,16 @@ class Platform {
 
   Backend& backend_;
   std::string baseFolder_;
-  Canvas canvas_;
+  PlatformOptions options_;
+  Canvas canvas_{0, 0};
   InputState input_;
   uint64_t queries_ = 0;
   uint64_t nextIntake_ = 0;
   unsigned imageFlags_ = kImageMasked | kImageFiltered;
   uint64_t rngState_;
   double windowOpenedAt_ = 0;
-  double vblankPeriod_ = 1000.0 / kRefreshHz;
-  double nextVblank_ = 0;
+  int windowRefreshHz_ = 0;
+  double vblankPeriod_ = 0;
   uint64_t defaultTimingPresents_ = 0;
 };
 

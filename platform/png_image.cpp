@@ -1,13 +1,12 @@
 #include "platform/png_image.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+
+#include "platform/file_system.h"
 
 namespace murro {
 namespace {
@@ -21,22 +20,6 @@ constexpr size_t kSignatureBytes = 8;
 // libpng must never print or abort: an error jumps back to readPng(), a warning is ignored.
 [[noreturn]] void onPngError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
 void onPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
-
-// Opens `path` for reading only if it is a regular file. Opening without
-// blocking keeps a named pipe from hanging the caller; a folder opens fine on
-// Linux and only fails on read, so it is refused here by its type.
-FILE* openRegularFile(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  FILE* file = ::fdopen(fd, "rb");
-  if (!file) ::close(fd);
-  return file;
-}
 
 // Decodes the whole picture into `info`, its signature already read from `file`.
 // libpng reports errors by longjmp into this frame, so it holds nothing with a
@@ -128,7 +111,7 @@ struct PngSession {
 
 std::optional<Image> loadPngImage(const std::string& path, unsigned imageFlags) {
   PngSession session;
-  session.file = openRegularFile(path.c_str());
+  session.file = openRegularFileForReading(path);
   if (!session.file) return std::nullopt;
 
   png_byte signature[kSignatureBytes];

@@ -121,10 +121,8 @@ bool SdlBackend::openWindow(const std::string& title, int width, int height, std
 
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(window_);
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-    refreshHz_ = mode.refresh_rate;
-  else
-    refreshHz_ = 60.0;
+  displayRefreshHz_ =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 
   lastPumpMs_ = kPumpNow;
   return true;
@@ -260,7 +258,7 @@ void SdlBackend::sleepUntilMs(double t) {
   }
 }
 
-double SdlBackend::refreshHz() { return refreshHz_; }
+double SdlBackend::displayRefreshHz() { return displayRefreshHz_; }
 
 void SdlBackend::writeOut(const std::string& text) { writeAll(stdout, text); }
 

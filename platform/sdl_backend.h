@@ -32,7 +32,7 @@ class SdlBackend : public Backend {
   void show(const Canvas& canvas, PresentTiming timing, bool samePicture) override;
   double nowMs() override;
   void sleepUntilMs(double t) override;
-  double refreshHz() override;
+  double displayRefreshHz() override;
   void writeOut(const std::string& text) override;
   void writeErr(const std::string& text) override;
 
@@ -46,7 +46,7 @@ class SdlBackend : public Backend {
   bool videoReady_ = false;
   uint64_t clockStart_ = 0;
   double lastPumpMs_ = -1e9;
-  double refreshHz_ = 60.0;
+  double displayRefreshHz_ = 0;
 };
 
 }  // namespace murro

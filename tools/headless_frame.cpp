@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editor/editor_state.h"
+#include "editor/geometry.h"
 #include "editor/murro_open.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -44,13 +45,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (murro::editingFrame(state, platform) != murro::EditingFrameEnd::NextFrame || backend.shown != 1 ||
-        backend.lastFrame.size() != size_t(murro::Platform::kWidth) * murro::Platform::kHeight) {
+        backend.lastFrame.size() != size_t(murro::kWindowWidth) * murro::kWindowHeight) {
       std::fprintf(stderr, "headless_frame: the first editing frame did not present one plain frame\n");
       return 1;
     }
     murro::Image frame;
-    frame.width = murro::Platform::kWidth;
-    frame.height = murro::Platform::kHeight;
+    frame.width = murro::kWindowWidth;
+    frame.height = murro::kWindowHeight;
     frame.pixels = backend.lastFrame;
     std::string error;
     if (!murro::demo::writePng(argv[4], frame, false, &error)) {

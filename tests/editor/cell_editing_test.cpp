@@ -3,6 +3,8 @@
 // Left Shift release wait that turns a held comma or period into one step per press.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor/level_file.h"
 #include "tests/support/editor_harness.h"
 
@@ -141,68 +143,86 @@ TEST(CellEditing, HeldKeyStepsOncePerFrameWithoutBounds) {
 }
 
 // --- Left Shift: one step per press, and nothing presented until the key is released.
-// Events during a wait come by virtual time; no frame is presented meanwhile.
+// Every run starts with the mouse over cell 0 (value 100) and Left Shift and
+// comma held; events during a wait come by virtual time, and no frame is
+// presented meanwhile.
 
-TEST(CellEditing, LeftShiftMakesOneStepPerPressAndHoldsTheFrameUntilRelease) {
-  EditorRun run(64, level2With({{0, 100}}));
-  run.backend.keepFrames = true;
-  limitFrames(run, 10);
-  run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
-  run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
-  run.holdAfter(3, vk::Comma);  // a second press, three frames later
-  run.backend.atTime(2000, InputEvent::keyUp(vk::Comma));
-  run.escapeAfter(5);
-  ASSERT_EQ(run.run(), 0);
-  const auto& frames = run.backend.frames;
-  ASSERT_EQ(frames.size(), 6u);
-  EXPECT_GE(frames[0].timeMs, 1000.0) << "the first frame waits for comma's release";
-  EXPECT_LT(frames[2].timeMs, 1100.0) << "frames without a held comma run at the refresh";
-  EXPECT_GE(frames[3].timeMs, 2000.0) << "the second press waits again";
-  EXPECT_EQ((*run.state.MapArea)[0], 98) << "two presses, two steps";
-  EXPECT_EQ(run.fileNow()[kLevel2], 98);
-}
+struct FrameTime {
+  size_t frame;
+  double atLeast, below;  // presented at a virtual time in [atLeast, below)
+  const char* why;
+};
 
-TEST(CellEditing, ReleasingLeftShiftDoesNotEndTheWaitAndACloseRequestIsKept) {
-  EditorRun run(64, level2With({{0, 100}}));
-  run.backend.keepFrames = true;
-  limitFrames(run, 10);
-  run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
-  run.backend.atTime(300, InputEvent::keyUp(vk::LShift));
-  run.backend.atTime(600, InputEvent::closeRequest());
-  run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
-  ASSERT_EQ(run.run(), 0);
-  ASSERT_EQ(run.backend.frames.size(), 2u) << "the close request made during the wait ends the editor after one frame";
-  EXPECT_GE(run.backend.frames[0].timeMs, 1000.0);
-  EXPECT_EQ(run.fileNow()[kLevel2], 99);
-}
+struct ShiftWait {
+  const char* name;
+  std::function<void(EditorRun&)> script;  // what follows the common start
+  size_t frames;                           // presented in all, the shut-down frame included
+  std::vector<FrameTime> times;
+  uint8_t value;  // cell 0 afterwards, in the level buffer and in "1.gen"
+};
 
-TEST(CellEditing, FocusLossEndsTheWaitAndForgetsTheHeldKeys) {
-  EditorRun run(64, level2With({{0, 100}}));
-  run.backend.keepFrames = true;
-  limitFrames(run, 10);
-  run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
-  run.backend.atTime(500, InputEvent::focusLost());
-  // Comma is never released: forgotten, it reads as up from now on.
-  run.escapeAfter(4);
-  ASSERT_EQ(run.run(), 0);
-  const auto& frames = run.backend.frames;
-  ASSERT_EQ(frames.size(), 5u);
-  EXPECT_GE(frames[0].timeMs, 500.0);
-  EXPECT_LT(frames[0].timeMs, 600.0);
-  EXPECT_EQ(run.fileNow()[kLevel2], 99);
-}
+constexpr double kNever = 1e300;
 
-TEST(CellEditing, AfterTheCommaWaitThePeriodStatementRunsForTheSameCell) {
-  EditorRun run(64, level2With({{0, 100}}));
-  run.backend.keepFrames = true;
-  limitFrames(run, 10);
-  run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma).holdAfter(0, vk::Period);
-  run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
-  run.backend.atTime(2000, InputEvent::keyUp(vk::Period));
-  run.escapeAfter(2);
-  ASSERT_EQ(run.run(), 0);
-  EXPECT_GE(run.backend.frames[0].timeMs, 2000.0) << "down, wait for comma, up, wait for period";
-  EXPECT_EQ(run.fileNow()[kLevel2], 100);
+TEST(CellEditing, LeftShiftWaitsForTheKeysRelease) {
+  const ShiftWait table[] = {
+      {"one step per press, the frame held until release",
+       [](EditorRun& run) {
+         run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
+         run.holdAfter(3, vk::Comma);  // a second press, three frames later
+         run.backend.atTime(2000, InputEvent::keyUp(vk::Comma));
+         run.escapeAfter(5);
+       },
+       6,
+       {{0, 1000, kNever, "the first frame waits for comma's release"},
+        {2, 0, 1100, "frames without a held comma run at the refresh"},
+        {3, 2000, kNever, "the second press waits again"}},
+       98},
+      {"releasing Left Shift does not end the wait, and a close request is kept",
+       [](EditorRun& run) {
+         run.backend.atTime(300, InputEvent::keyUp(vk::LShift));
+         run.backend.atTime(600, InputEvent::closeRequest());
+         run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
+       },
+       2,  // the close request made during the wait ends the editor after one frame
+       {{0, 1000, kNever, "released at 1000 ms"}},
+       99},
+      {"focus loss ends the wait and forgets the held keys",
+       [](EditorRun& run) {
+         run.backend.atTime(500, InputEvent::focusLost());
+         // Comma is never released: forgotten, it reads as up from now on.
+         run.escapeAfter(4);
+       },
+       5,
+       {{0, 500, 600, "right after the focus loss"}},
+       99},
+      {"after the comma's wait the period statement runs for the same cell",
+       [](EditorRun& run) {
+         run.holdAfter(0, vk::Period);
+         run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
+         run.backend.atTime(2000, InputEvent::keyUp(vk::Period));
+         run.escapeAfter(2);
+       },
+       3,
+       {{0, 2000, kNever, "down, wait for comma, up, wait for period"}},
+       100},
+  };
+  for (const ShiftWait& c : table) {
+    SCOPED_TRACE(c.name);
+    EditorRun run(64, level2With({{0, 100}}));
+    run.backend.keepFrames = true;
+    limitFrames(run, 10);
+    run.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
+    c.script(run);
+    ASSERT_EQ(run.run(), 0);
+    const auto& frames = run.backend.frames;
+    ASSERT_EQ(frames.size(), c.frames);
+    for (const FrameTime& t : c.times) {
+      EXPECT_GE(frames[t.frame].timeMs, t.atLeast) << "frame " << t.frame << ": " << t.why;
+      EXPECT_LT(frames[t.frame].timeMs, t.below) << "frame " << t.frame << ": " << t.why;
+    }
+    EXPECT_EQ((*run.state.MapArea)[0], c.value);
+    EXPECT_EQ(run.fileNow()[kLevel2], c.value);
+  }
 }
 
 TEST(CellEditing, RightShiftOrTheGridLineMeansNoWait) {

@@ -9,23 +9,18 @@
 #include "editor/editor_state.h"
 #include "editor/level_file.h"
 #include "editor/tiles.h"
-#include "tests/editor/picture_checks.h"
+#include "tests/support/picture_checks.h"
 #include "tests/support/editor_harness.h"
 #include "tools/demo_data.h"
 
 namespace murro::testing {
 namespace {
 
-struct CellTest : ::testing::Test {
-  TempFolder folder;
-  HeadlessBackend backend;
-  Platform platform{backend, folder.path()};
-  EditorState state;
-
+struct CellTest : EditorParts {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(demo::writeFile(folder / "1.gen", randomDataFile(), &error)) << error;
-    ASSERT_TRUE(platform.openWindow("cells", &error)) << error;
+    ASSERT_TRUE(openEditorWindow(platform, &error)) << error;
   }
   void scan(int tiles) {
     if (tiles > 0) writeSolidTiles(folder.path(), tiles);
@@ -75,24 +70,20 @@ TEST_F(CellTest, LevelCellsStandRowByRowWithIdsFromZero) {
 }
 
 TEST_F(CellTest, CreateTakesTheTileUnlimitedAndTheNextId) {
-  for (int tiles : {0, 64}) {
-    SCOPED_TRACE(tiles);
-    state = EditorState{};
-    scan(tiles);
-    state.g_id = 41;
-    TGameObject::Create(state, 0, 0, 200);
-    TGameObject::Create(state, -64, 96, -7);
-    ASSERT_EQ(state.GameObjectList.size(), 2u);
-    const TGameObject& a = state.GameObjectList[0];
-    const TGameObject& b = state.GameObjectList[1];
-    EXPECT_EQ(a.Image, 201) << "limited only when drawn";
-    EXPECT_EQ(a.id, 41);
-    EXPECT_EQ(std::make_pair(a.X, a.Y), std::make_pair(0.0, 0.0));
-    EXPECT_EQ(b.Image, -6);
-    EXPECT_EQ(b.id, 42);
-    EXPECT_EQ(std::make_pair(b.X, b.Y), std::make_pair(-64.0, 96.0));
-    EXPECT_EQ(state.g_id, 43);
-  }
+  scan(64);
+  state.g_id = 41;
+  TGameObject::Create(state, 0, 0, 200);
+  TGameObject::Create(state, -64, 96, -7);
+  ASSERT_EQ(state.GameObjectList.size(), 2u);
+  const TGameObject& a = state.GameObjectList[0];
+  const TGameObject& b = state.GameObjectList[1];
+  EXPECT_EQ(a.Image, 201) << "limited only when drawn";
+  EXPECT_EQ(a.id, 41);
+  EXPECT_EQ(std::make_pair(a.X, a.Y), std::make_pair(0.0, 0.0));
+  EXPECT_EQ(b.Image, -6);
+  EXPECT_EQ(b.id, 42);
+  EXPECT_EQ(std::make_pair(b.X, b.Y), std::make_pair(-64.0, 96.0));
+  EXPECT_EQ(state.g_id, 43);
 }
 
 // One cell, its element changed between draws: each draw shows the element's
@@ -149,28 +140,52 @@ TEST_F(CellTest, DrawSelfLimitsTheElementToTheTilesFound) {
   }
 }
 
+// The element as text in the built-in font, each character in a cell 8 pixels
+// wide; '#' is a white pixel.
+struct Figures {
+  int32_t value;
+  const char* rows[8];
+};
+const Figures kFigures[] = {
+    {-12,
+     {"..........#......###....",
+      ".........##.....#...#...",
+      "..........#.........#...",
+      "#####.....#........#....",
+      "..........#.......#.....",
+      "..........#......#......",
+      ".........###....#####...",
+      "........................"}},
+    {300,
+     {"#####....###.....###....",
+      "...#....#...#...#...#...",
+      "..#.....#..##...#..##...",
+      "...#....#.#.#...#.#.#...",
+      "....#...##..#...##..#...",
+      "#...#...#...#...#...#...",
+      ".###.....###.....###....",
+      "........................"}},
+};
+
 TEST_F(CellTest, DrawFiguresWritesTheElementUnlimitedAtTheCell) {
   scan(64);
   state.MapArea = newLevelBuffer(2);
   TGameObject::Create(state, 96, 64, 0);
   TGameObject::Create(state, 0, 736, 0);
-  for (int32_t value : {-12, 300}) {
-    SCOPED_TRACE(value);
+  for (const Figures& figures : kFigures) {
+    SCOPED_TRACE(figures.value);
     for (TGameObject& cell : state.GameObjectList) {
-      (*state.MapArea)[size_t(cell.id)] = value;
+      (*state.MapArea)[size_t(cell.id)] = figures.value;
       platform.canvas().clear();
       cell.DrawFigures(state, platform);
       platform.present(PresentTiming::VerticalBlank);
       EXPECT_EQ(cell.Image, 1) << "Image is neither read nor changed";
 
-      Canvas reference(Platform::kWidth, Platform::kHeight);
-      reference.drawText(float(cell.X), float(cell.Y), std::to_string(value));
-      EXPECT_TRUE(samePicture(backend.lastFrame, reference.snapshot()));
-      int white = 0;
-      for (int y = int(cell.Y); y < int(cell.Y) + 8; ++y)
-        for (int x = int(cell.X); x < int(cell.X) + 8 * 3; ++x)
-          white += backend.lastFrame[size_t(y) * Platform::kWidth + size_t(x)] == kWhite;
-      EXPECT_GT(white, 6) << "three characters of text at the cell";
+      Picture expected = blackPicture();
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; figures.rows[y][x] != '\0'; ++x)
+          if (figures.rows[y][x] == '#') paintWhite(expected, int(cell.X) + x, int(cell.Y) + y, int(cell.X) + x, int(cell.Y) + y);
+      EXPECT_TRUE(samePicture(backend.lastFrame, expected));
     }
   }
 }

@@ -13,7 +13,7 @@
 
 #include "editor/level_file.h"
 #include "editor/tiles.h"
-#include "tests/editor/picture_checks.h"
+#include "tests/support/picture_checks.h"
 #include "tests/support/editor_harness.h"
 #include "tools/demo_data.h"
 
@@ -49,8 +49,8 @@ const Image& solid(int n) {
 // were created, each showing tileAt(col, row); black where no cell is.
 Picture levelPicture(const TileAt& tileAt, int dx, int dy) {
   Picture picture = blackPicture();
-  for (int screenRow = 0; screenRow < Platform::kHeight / 32; ++screenRow)
-    for (int screenCol = 0; screenCol < Platform::kWidth / 32; ++screenCol) {
+  for (int screenRow = 0; screenRow < kWindowHeight / 32; ++screenRow)
+    for (int screenCol = 0; screenCol < kWindowWidth / 32; ++screenCol) {
       const int col = screenCol - dx, row = screenRow - dy;
       if (col >= 0 && col < 256 && row >= 0 && row < kRows) paint(picture, tileAt(col, row), 32 * screenCol, 32 * screenRow);
     }
@@ -250,7 +250,7 @@ TEST(EditingView, TileWithoutImageShowsTheMissingTilePicture) {
 TEST(EditingView, BrushPreviewDrawsTheBrushTileUnlimited) {
   EditorRun run(64, dataWithLevel2(pattern));
   std::string error;
-  ASSERT_TRUE(run.platform->openWindow("view", &error)) << error;
+  ASSERT_TRUE(openEditorWindow(*run.platform, &error)) << error;
   setTileImageFlags(*run.platform);
   scanTiles(run.state, *run.platform);
   ASSERT_TRUE(loadStartLevel(run.state, *run.platform));

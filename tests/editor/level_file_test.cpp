@@ -10,11 +10,7 @@
 namespace murro::testing {
 namespace {
 
-struct LevelFileTest : ::testing::Test {
-  TempFolder folder;
-  HeadlessBackend backend;
-  Platform platform{backend, folder.path()};
-  EditorState state;
+struct LevelFileTest : EditorParts {
   std::vector<uint8_t> original = randomDataFile();
 
   void SetUp() override { write(original); }

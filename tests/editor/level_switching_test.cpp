@@ -78,7 +78,7 @@ TEST(LevelSwitching, KeyThreeWritesLevelTwoBackThenReadsLevelThree) {
   data[cellAt(2, 0)] = 0x40;
   EditorRun run(64, data);
   auto log = std::make_shared<std::vector<std::string>>();
-  run.platform->dataFileOpener = loggingOpener(log);
+  run.openDataFileWith(loggingOpener(log));
   run.state.save_img = 3;
   // Frame 0 paints level 2's cell 0; frame 1 switches to level 3.
   run.mouseAfter(0, 16, 16);
@@ -149,7 +149,7 @@ TEST(LevelSwitching, SeveralKeysInOneFrameAreHandledOneToSeven) {
   data[cellAt(2, 0)] = 0x40;
   EditorRun run(64, data);
   auto log = std::make_shared<std::vector<std::string>>();
-  run.platform->dataFileOpener = loggingOpener(log);
+  run.openDataFileWith(loggingOpener(log));
   run.state.save_img = 3;
   run.mouseAfter(0, 16, 16);
   run.buttonDownAfter(0, button::Left);
@@ -203,7 +203,7 @@ TEST_P(SwitchThatCannotBeDone, StaysOnTheLevelAndSavesItsEditsLater) {
   data[cellAt(2, 1)] = 0x40;
   EditorRun run(64, data);
   if (c.faults.failOpen || c.faults.failWrite || c.faults.failClose)
-    run.platform->dataFileOpener = faultsAtOpen(1, c.faults);  // open 0 is the start-up read
+    run.openDataFileWith(faultsAtOpen(1, c.faults));  // open 0 is the start-up read
   run.state.save_img = 3;
   // Frame 0 paints cell 0; frame 1 scrolls right once; frame 2 presses 3;
   // frame 3 paints at the same spot, now over cell 1.

@@ -13,7 +13,7 @@ namespace {
 bool anyWhiteIn(const std::vector<uint32_t>& frame, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
-      if ((frame[size_t(y) * Platform::kWidth + size_t(x)] & 0xFFFFFFu) == 0xFFFFFFu) return true;
+      if ((frame[size_t(y) * kWindowWidth + size_t(x)] & 0xFFFFFFu) == 0xFFFFFFu) return true;
   return false;
 }
 
@@ -34,10 +34,10 @@ TEST(MainBody, EscapeOnTheFirstFrameSavesUnchangedAndSaysGotowo) {
   // "Patch save" over the last editing frame, which is not cleared first.
   EXPECT_FALSE(anyWhiteIn(editing.pixels, 0, 0, 80, 8));
   EXPECT_TRUE(anyWhiteIn(last.pixels, 0, 0, 80, 8));
-  for (int y = 0; y < Platform::kHeight; y += 7)
-    for (int x = (y < 8 ? 80 : 0); x < Platform::kWidth; x += 5)
-      ASSERT_EQ(last.pixels[size_t(y) * Platform::kWidth + size_t(x)],
-                editing.pixels[size_t(y) * Platform::kWidth + size_t(x)]);
+  for (int y = 0; y < kWindowHeight; y += 7)
+    for (int x = (y < 8 ? 80 : 0); x < kWindowWidth; x += 5)
+      ASSERT_EQ(last.pixels[size_t(y) * kWindowWidth + size_t(x)],
+                editing.pixels[size_t(y) * kWindowWidth + size_t(x)]);
   // The shut-down present waits for no refresh; 400 ms pass before the end.
   EXPECT_GE(run.backend.nowMs() - last.timeMs, 400.0);
 }
@@ -85,7 +85,7 @@ TEST_P(StartFailures, ReportNothingWrittenExitOne) {
   const StartFailure& c = GetParam();
   EditorRun run(64, randomDataFile(c.fileSize < 0 ? 0 : size_t(c.fileSize)));
   if (c.fileSize < 0) std::filesystem::remove(run.folder / "1.gen");
-  run.platform->dataFileOpener = faultyOpener(c.faults);
+  run.openDataFileWith(faultyOpener(c.faults));
   EXPECT_EQ(run.run(), 1);
   EXPECT_EQ(run.backend.out, "");
   EXPECT_EQ(run.backend.shown, 0u);
@@ -127,7 +127,7 @@ class EndFailures : public ::testing::TestWithParam<EndFailure> {};
 TEST_P(EndFailures, ReportAndExitOne) {
   const EndFailure& c = GetParam();
   EditorRun run;
-  run.platform->dataFileOpener = faultyOpener(c.faults);
+  run.openDataFileWith(faultyOpener(c.faults));
   run.escapeAfter(0);
   EXPECT_EQ(run.run(), 1);
   EXPECT_EQ(run.backend.out, "");

@@ -2,19 +2,18 @@
 // through the headless backend.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
 #include "editor/level_file.h"
 #include "editor/tiles.h"
 #include "tests/support/editor_harness.h"
+#include "tests/support/picture_checks.h"
 
 namespace murro::testing {
 namespace {
 
 constexpr double kPeriod = 1000.0 / 60;
-constexpr int kW = Platform::kWidth;
 
 // E: an editing frame (the level fills the window), P: a picker frame (black
 // beyond the grid), S: the shut-down frame.
@@ -24,33 +23,21 @@ std::string frameKinds(const HeadlessBackend& backend) {
     if (f.timing == PresentTiming::Default)
       kinds += 'S';
     else
-      kinds += f.pixels[size_t(600) * kW + 600] == kBlack ? 'P' : 'E';
+      kinds += f.pixels[size_t(600) * kWindowWidth + 600] == kBlack ? 'P' : 'E';
   }
   return kinds;
 }
 
 // The picker's picture with no hover frame: tiles 0..63 row by row at the top
 // left, tiles without an image as the missing-tile picture, black elsewhere.
-std::vector<uint32_t> plainPicker(int tilesWithImages) {
-  std::vector<uint32_t> px(size_t(kW) * Platform::kHeight, kBlack);
+Picture plainPicker(int tilesWithImages) {
+  Picture px = blackPicture();
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       int n = 8 * (y / 32) + x / 32;
-      px[size_t(y) * kW + size_t(x)] = n < tilesWithImages ? tileColour(n) : missingTileImage().at(x % 32, y % 32);
+      px[size_t(y) * kWindowWidth + size_t(x)] = n < tilesWithImages ? tileColour(n) : missingTileImage().at(x % 32, y % 32);
     }
   return px;
-}
-
-// Empty when equal, else where the first difference is.
-std::string firstDifference(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want) {
-  if (got.size() != want.size()) return "sizes differ";
-  for (size_t i = 0; i < got.size(); ++i)
-    if (got[i] != want[i]) {
-      char text[96];
-      std::snprintf(text, sizeof text, "pixel (%zu, %zu) is %08X, expected %08X", i % kW, i / kW, got[i], want[i]);
-      return text;
-    }
-  return "";
 }
 
 // --- every move between the two loops and to the end
@@ -181,25 +168,25 @@ TEST(TilePicker, FirstFrameShowsTheGridOnBlack) {
     run.escapeAfter(1);
     run.run();
     ASSERT_EQ(frameKinds(run.backend), "PES");
-    EXPECT_EQ(firstDifference(run.backend.frames[0].pixels, plainPicker(tiles)), "");
+    EXPECT_TRUE(samePicture(run.backend.frames[0].pixels, plainPicker(tiles)));
   }
 }
 
 TEST(TilePicker, HoverFrameIsDrawnInTheIterationOfTheTransposedCell) {
   struct Case {
     int mouseX, mouseY;
-    std::function<void(std::vector<uint32_t>&)> whitePixels;
+    std::function<void(Picture&)> whitePixels;
   };
-  auto white = [](std::vector<uint32_t>& px, int x, int y) { px[size_t(y) * kW + size_t(x)] = kWhite; };
   const Case cases[] = {
       // Column 0, row 1: its frame comes in iteration 1; tiles 8, 9, 16, 17 cover all of it.
-      {5, 40, [](std::vector<uint32_t>&) {}},
+      {5, 40, [](Picture&) {}},
       // Column 1, row 0: its frame comes in iteration 8, over tiles 1 and 2; only
       // its bottom line and the lower end pixels lie on tiles 9 and 10, drawn later.
       {40, 5,
-       [&](std::vector<uint32_t>& px) {
-         for (int x = 32; x <= 64; ++x) white(px, x, 0);
-         for (int y = 0; y < 32; ++y) white(px, 32, y), white(px, 64, y);
+       [](Picture& px) {
+         paintWhite(px, 32, 0, 64, 0);
+         paintWhite(px, 32, 0, 32, 31);
+         paintWhite(px, 64, 0, 64, 31);
        }},
   };
   for (const Case& c : cases) {
@@ -209,9 +196,9 @@ TEST(TilePicker, HoverFrameIsDrawnInTheIterationOfTheTransposedCell) {
     run.mouseAfter(0, c.mouseX, c.mouseY).pressAfter(0, vk::Space).escapeAfter(1);
     run.run();
     ASSERT_EQ(frameKinds(run.backend), "PES");
-    std::vector<uint32_t> want = plainPicker(64);
+    Picture want = plainPicker(64);
     c.whitePixels(want);
-    EXPECT_EQ(firstDifference(run.backend.frames[0].pixels, want), "");
+    EXPECT_TRUE(samePicture(run.backend.frames[0].pixels, want));
   }
 }
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "editor/editor_state.h"
-#include "tests/editor/picture_checks.h"
+#include "tests/support/picture_checks.h"
 #include "tests/support/editor_harness.h"
 #include "tools/demo_data.h"
 
@@ -18,12 +18,7 @@ namespace {
 // What stands at one tile name in the fixture folder.
 enum class At { Png, Folder, Garbage, EmptyFile, Nothing };
 
-struct TileFolderTest : ::testing::Test {
-  TempFolder folder;
-  HeadlessBackend backend;
-  Platform platform{backend, folder.path()};
-  EditorState state;
-
+struct TileFolderTest : EditorParts {
   // Lays out s/<n>.png for each entry; a Png is a solid tile of tileColour(n).
   void layOut(const std::vector<At>& names) {
     std::filesystem::create_directories(folder / "s");
@@ -70,7 +65,6 @@ TEST_P(TileScan, CountsNamesUpToTheFirstGapAndKeepsEachImageAtItsNumber) {
   const ScanCase& c = GetParam();
   if (!c.names.empty()) layOut(c.names);
   scan();
-  EXPECT_EQ(platform.imageFlags(), unsigned(kImageMasked | kImageDynamic));
   ASSERT_EQ(state.max_img, c.maxImg);
   ASSERT_EQ(state.tiles.size(), size_t(c.maxImg));
   for (int32_t n = 0; n < c.maxImg; ++n) {
@@ -100,6 +94,38 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"two_digit_names", pngs(100), 100}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
+// What the image flags of the scan do: black is transparent in a tile without
+// alpha of its own (masked), alpha of its own is kept as it is, and a tile is
+// drawn with its pixels as they are in the file, no blend at an edge (not filtered).
+TEST_F(TileFolderTest, TilesAreMaskedAndDrawnUnfiltered) {
+  // Left half opaque black, right half the tile's colour.
+  Image halves = solidImage(tileColour(1));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 16; ++x) halves.pixels[size_t(y * 32 + x)] = kBlack;
+  finishImage(halves);
+  std::filesystem::create_directories(folder / "s");
+  std::string error;
+  ASSERT_TRUE(demo::writePng(folder / tileName(0), halves, false, &error)) << error;
+  ASSERT_TRUE(demo::writePng(folder / tileName(1), halves, true, &error)) << error;
+  ASSERT_TRUE(demo::writePng(folder / tileName(2), solidImage(tileColour(2)), false, &error)) << error;
+  scan();
+  ASSERT_EQ(state.max_img, 3);
+  ASSERT_TRUE(openEditorWindow(platform, &error)) << error;
+
+  // Tile 2 under tiles 0 and 1: it shows through the masked black only.
+  platform.canvas().clear();
+  for (int n : {0, 1}) {
+    drawTile(state, platform, 2, float(64 * n), 0);
+    drawTile(state, platform, n, float(64 * n), 0);
+  }
+  platform.present(PresentTiming::VerticalBlank);
+  Picture expected = blackPicture();
+  paint(expected, solidImage(tileColour(2)), 0, 0);
+  paint(expected, solidImage(tileColour(1), 16, 32), 16, 0);
+  paint(expected, halves, 64, 0);
+  EXPECT_TRUE(samePicture(backend.lastFrame, expected));
+}
+
 // drawTile draws any tile number: its own image when it has one, else the
 // missing-tile picture, never another tile's image.
 TEST_F(TileFolderTest, DrawsItsImageOrTheMissingTilePicture) {
@@ -107,7 +133,7 @@ TEST_F(TileFolderTest, DrawsItsImageOrTheMissingTilePicture) {
   scan();
   ASSERT_EQ(state.max_img, 3);
   std::string error;
-  ASSERT_TRUE(platform.openWindow("tiles", &error)) << error;
+  ASSERT_TRUE(openEditorWindow(platform, &error)) << error;
 
   const Image& missing = missingTileImage();
   ASSERT_EQ(missing.width, 32);

@@ -35,7 +35,7 @@ using Draw = std::function<void(Canvas&)>;
 void scribble(Canvas& canvas) {
   const Image big = makeImage(canvas.width(), canvas.height(), false);
   canvas.drawImage(big, 0, 0);
-  canvas.drawLine(0, 1, float(canvas.width()), 1, true);
+  canvas.drawHorizontalLine(0, float(canvas.width()), 1, true);
 }
 
 // The same draws on a scribbled-then-cleared canvas and on a fresh one.
@@ -73,9 +73,8 @@ TEST(CanvasLazyClearTest, DrawsAfterClearMatchAFreshCanvas) {
   const Image small = makeImage(5, 3, false);
   const auto image = [](const Image& im, float x, float y) { return Draw([&im, x, y](Canvas& c) { c.drawImage(im, x, y); }); };
   const auto scale = [](float s) { return Draw([s](Canvas& c) { c.setScale(s, s); }); };
-  const auto line = [](float x1, float y1, float x2, float y2) {
-    return Draw([=](Canvas& c) { c.drawLine(x1, y1, x2, y2, true); });
-  };
+  const auto row = [](float x1, float x2, float y) { return Draw([=](Canvas& c) { c.drawHorizontalLine(x1, x2, y, true); }); };
+  const auto column = [](float x, float y1, float y2) { return Draw([=](Canvas& c) { c.drawVerticalLine(x, y1, y2, true); }); };
   const auto text = [](float x, float y) { return Draw([=](Canvas& c) { c.drawText(x, y, "Ab?9"); }); };
   struct Case {
     std::string what;
@@ -95,10 +94,10 @@ TEST(CanvasLazyClearTest, DrawsAfterClearMatchAFreshCanvas) {
       {"scaled opaque and holes",
        {scale(2), image(small, 0, 0), image(holes32, 10, 20), image(opaque32, 32, 0), scale(1), image(small, 90, 0)}},
       {"lines into pending blocks",
-       {line(0, 0, 95, 0), line(40, 5, 40, 70), line(3, 3, 90, 60), line(90, 2, 10, 69), line(-50, 80, 200, -30)}},
+       {row(0, 95, 0), column(40, 5, 70), row(3, 90, 60), column(90, 69, 2), row(-50, 200, 30), column(65, -9, 99)}},
       {"text into pending blocks", {text(0, 0), text(50, 60), text(-4, -2)}},
       {"everything mixed",
-       {image(opaque32, 0, 0), line(0, 31, 40, 31), image(holes32, 32, 0), text(20, 10), image(opaque32, 64, 32),
+       {image(opaque32, 0, 0), row(0, 40, 31), image(holes32, 32, 0), text(20, 10), image(opaque32, 64, 32),
         image(holesBig, 50, 20)}},
   };
   for (const Case& c : cases) {
@@ -145,7 +144,13 @@ TEST(CanvasLazyClearTest, RandomDrawsAndClearsMatchAnEagerCanvas) {
       reference.drawImage(now, 0, 0);
       const float x = float(pick(-50, w + 10)) + (pick(0, 3) == 0 ? 0.5f : 0.0f);
       const float y = float(pick(-50, h + 10));
-      const Draw draw = op == 2   ? Draw([&](Canvas& c) { c.drawLine(x, y, float(pick(-20, w + 20)), float(pick(-20, h + 20)), true); })
+      const Draw draw = op == 2   ? Draw([&](Canvas& c) {
+                            if (pick(0, 1) == 0) {
+                              c.drawHorizontalLine(x, float(pick(-20, w + 20)), y, true);
+                            } else {
+                              c.drawVerticalLine(x, y, float(pick(-20, h + 20)), true);
+                            }
+                          })
                         : op == 3 ? Draw([&](Canvas& c) { c.drawText(x, y, "Hi!"); })
                         : op == 4 ? Draw([&](Canvas& c) {
                             c.setScale(1.5f, 2.0f);

@@ -50,7 +50,7 @@ std::set<std::pair<int, int>> whitePixels(const Canvas& canvas) {
 
 TEST(CanvasTest, ClearFillsOpaqueBlack) {
   Canvas canvas(37, 5);
-  canvas.drawLine(0, 2, 37, 2, false);
+  canvas.drawHorizontalLine(0, 37, 2, false);
   canvas.drawImage(patternImage(8, 8), 30, 0);
   canvas.clear();
   EXPECT_EQ(countNot(canvas, kBlack), 0);
@@ -150,11 +150,10 @@ TEST(CanvasTest, FarOffDrawsTouchNothing) {
         canvas.drawImage(image, b, a);
         canvas.drawText(a, b, "Patch save");
         canvas.drawText(b, a, "Patch save");
-        canvas.drawLine(a, b, a, b + 3, true);
-        canvas.drawLine(b, a, b + 3, a, true);
-        canvas.drawLine(a, a, -a, a, true);
-        canvas.drawLine(a, b, a + 5, b + 3, true);
-        canvas.drawLine(b, a, b + 5, a + 3, true);
+        canvas.drawVerticalLine(a, b, b + 3, true);
+        canvas.drawHorizontalLine(b, b + 3, a, true);
+        canvas.drawHorizontalLine(a, -a, a, true);
+        canvas.drawVerticalLine(a, a, -a, true);
         EXPECT_EQ(countNot(canvas, kBlack), 0);
       }
     }
@@ -215,86 +214,52 @@ std::set<std::pair<int, int>> runY(int x, int from, int to) {
 // Lines light the pixels from the first end point towards the second; the
 // second's pixel only on request. Positions are floored; the scale stretches
 // the extent from the first end point.
-TEST(CanvasTest, AxisAlignedLinesAndTheEndPixel) {
+TEST(CanvasTest, LinesAndTheEndPixel) {
+  enum Axis { Row, Column };
   struct Case {
-    float x1, y1, x2, y2;
+    Axis axis;
+    float from, to, at;  // a row: x from .. to at y = at; a column: y from .. to at x = at
     bool end;
     float sx, sy;
     std::set<std::pair<int, int>> expected;
   };
   const Case kCases[] = {
-      {2, 5, 6, 5, false, 1, 1, runX(2, 5, 5)},
-      {2, 5, 6, 5, true, 1, 1, runX(2, 6, 5)},
-      {6, 5, 2, 5, false, 1, 1, runX(6, 3, 5)},
-      {6, 5, 2, 5, true, 1, 1, runX(6, 2, 5)},
-      {3, 1, 3, 7, false, 1, 1, runY(3, 1, 6)},
-      {3, 1, 3, 7, true, 1, 1, runY(3, 1, 7)},
-      {3, 7, 3, 1, false, 1, 1, runY(3, 7, 2)},
-      {3, 7, 3, 1, true, 1, 1, runY(3, 7, 1)},
-      {2.9f, 5.7f, 6.2f, 5.1f, true, 1, 1, runX(2, 6, 5)},
-      {4, 4, 4, 4, true, 1, 1, runX(4, 4, 4)},
-      {4, 4, 4, 4, false, 1, 1, {}},
-      {2, 5, 6, 5, false, 2, 1, runX(2, 9, 5)},
-      {3, 1, 3, 4, true, 1, 3, runY(3, 1, 10)},
-      {-5, 3, 30, 3, true, 1, 1, runX(0, 15, 3)},
-      {-1e30f, 3, 1e30f, 3, false, 1, 1, runX(0, 15, 3)},
-      {-kInf, 3, kInf, 3, false, 1, 1, runX(0, 15, 3)},
-      {7, 1e30f, 7, -1e30f, true, 1, 1, runY(7, 0, 15)},
-      {7, 20, 7, 14, false, 1, 1, runY(7, 15, 15)},
+      {Row, 2, 6, 5, false, 1, 1, runX(2, 5, 5)},
+      {Row, 2, 6, 5, true, 1, 1, runX(2, 6, 5)},
+      {Row, 6, 2, 5, false, 1, 1, runX(6, 3, 5)},
+      {Row, 6, 2, 5, true, 1, 1, runX(6, 2, 5)},
+      {Column, 1, 7, 3, false, 1, 1, runY(3, 1, 6)},
+      {Column, 1, 7, 3, true, 1, 1, runY(3, 1, 7)},
+      {Column, 7, 1, 3, false, 1, 1, runY(3, 7, 2)},
+      {Column, 7, 1, 3, true, 1, 1, runY(3, 7, 1)},
+      {Row, 2.9f, 6.2f, 5.7f, true, 1, 1, runX(2, 6, 5)},
+      {Row, 4, 4, 4, true, 1, 1, runX(4, 4, 4)},
+      {Row, 4, 4, 4, false, 1, 1, {}},
+      {Column, 4, 4, 4, true, 1, 1, runX(4, 4, 4)},
+      {Column, 4, 4, 4, false, 1, 1, {}},
+      {Row, 2, 6, 5, false, 2, 1, runX(2, 9, 5)},
+      {Column, 1, 4, 3, true, 1, 3, runY(3, 1, 10)},
+      {Row, -5, 30, 3, true, 1, 1, runX(0, 15, 3)},
+      {Row, -1e30f, 1e30f, 3, false, 1, 1, runX(0, 15, 3)},
+      {Row, -kInf, kInf, 3, false, 1, 1, runX(0, 15, 3)},
+      {Column, 1e30f, -1e30f, 7, true, 1, 1, runY(7, 0, 15)},
+      {Column, 20, 14, 7, false, 1, 1, runY(7, 15, 15)},
+      {Row, 0, 15, -1, true, 1, 1, {}},
+      {Column, 0, 15, 16, true, 1, 1, {}},
+      {Row, kNaN, 5, 3, true, 1, 1, {}},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ") end "
-                                    << c.end << " scale " << c.sx << "," << c.sy);
+    SCOPED_TRACE(testing::Message() << (c.axis == Row ? "row " : "column ") << c.from << ".." << c.to << " at "
+                                    << c.at << " end " << c.end << " scale " << c.sx << "," << c.sy);
     Canvas canvas(16, 16);
     canvas.setScale(c.sx, c.sy);
-    canvas.drawLine(c.x1, c.y1, c.x2, c.y2, c.end);
+    if (c.axis == Row) {
+      canvas.drawHorizontalLine(c.from, c.to, c.at, c.end);
+    } else {
+      canvas.drawVerticalLine(c.at, c.from, c.to, c.end);
+    }
     EXPECT_EQ(whitePixels(canvas), c.expected);
   }
-}
-
-// Slanted lines light the pixel nearest the true line at each step of the
-// longer axis.
-TEST(CanvasTest, SlantedLinesFollowTheNearestPixels) {
-  using Pixels = std::set<std::pair<int, int>>;
-  struct Case {
-    float x1, y1, x2, y2;
-    bool end;
-    Pixels expected;
-  };
-  const Case kCases[] = {
-      {0, 0, 5, 5, false, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-      {3, 2, 8, 4, true, {{3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}}},
-      {8, 4, 3, 2, true, {{3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}}},
-      {8, 4, 3, 2, false, {{4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}}},
-      {2, 3, 4, 8, true, {{2, 3}, {2, 4}, {3, 5}, {3, 6}, {4, 7}, {4, 8}}},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ") end " << c.end);
-    Canvas canvas(16, 16);
-    canvas.drawLine(c.x1, c.y1, c.x2, c.y2, c.end);
-    EXPECT_EQ(whitePixels(canvas), c.expected);
-  }
-
-  // End points far beyond the framebuffer: only the visible part is walked.
-  Canvas far(16, 16);
-  far.drawLine(-1e8f, -1e8f, 1e8f, 1e8f, true);
-  std::set<std::pair<int, int>> diagonal;
-  for (int i = 0; i < 16; ++i) diagonal.insert({i, i});
-  EXPECT_EQ(whitePixels(far), diagonal);
-
-  // A shallow line lights one pixel per column between its end points.
-  Canvas shallow(16, 16);
-  shallow.drawLine(12, 9, 1, 4, true);
-  const auto lit = whitePixels(shallow);
-  EXPECT_EQ(lit.size(), 12u);
-  EXPECT_TRUE(lit.count({12, 9}) && lit.count({1, 4}));
-  for (const auto& [x, y] : lit) EXPECT_TRUE(x >= 1 && x <= 12 && y >= 4 && y <= 9);
-
-  // Huge end points on a slant: clipped first, finishes at once.
-  Canvas huge(16, 16);
-  huge.drawLine(-1e30f, -2e30f, 1e30f, 2e30f, true);
-  huge.drawLine(-1e30f, 5, 1e30f, 6, true);
-  EXPECT_LE(countNot(huge, kBlack), 32);
 }
 
 TEST(CanvasTest, TextSitsInItsBoxAndMovesAndScalesAsAWhole) {

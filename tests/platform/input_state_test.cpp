@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/virtual_keys.h"
+
 namespace murro {
 namespace {
 

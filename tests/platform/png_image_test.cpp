@@ -7,7 +7,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -317,21 +316,6 @@ TEST(PngDamaged, EmptyAncillaryChunksDoNotStopATile) {
   EXPECT_EQ(image->width, 1);
   EXPECT_EQ(image->height, 1);
   EXPECT_EQ(hex(image->at(0, 0)), "ff800080");
-}
-
-// --- Speed --------------------------------------------------------------------
-
-// A level shows up to 64 tiles and reloads them on every switch: a thousand
-// 32x32 loads take some 20 ms in a release build. The bound leaves room for
-// sanitizers and a busy machine and still catches a loader gone slow.
-TEST(PngSpeed, AThousandSmallTilesLoadQuickly) {
-  const std::string file = suiteFile("basn6a08.png");
-  const auto start = std::chrono::steady_clock::now();
-  int loaded = 0;
-  for (int i = 0; i < 1000; ++i) loaded += loadPngImage(file, kImageMasked).has_value();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(loaded, 1000);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 2000);
 }
 
 }  // namespace

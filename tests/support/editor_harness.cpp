@@ -99,6 +99,12 @@ EditorRun::EditorRun(int tiles, std::vector<uint8_t> dataFile) : originalFile(st
   platform = std::make_unique<Platform>(backend, folder.path());
 }
 
+void EditorRun::openDataFileWith(DataFileOpener opener) {
+  PlatformOptions options;
+  options.openDataFile = std::move(opener);
+  platform = std::make_unique<Platform>(backend, folder.path(), std::move(options));
+}
+
 int EditorRun::run() {
   try {
     exitCode = runEditor(*platform, &state);

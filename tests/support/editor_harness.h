@@ -1,5 +1,7 @@
 // Whole-editor runs through the headless backend, in a folder of the test's own.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +48,16 @@ struct FileFaults {
 };
 DataFileOpener faultyOpener(const FileFaults& faults);
 
+// The editor's parts without a run, for tests that call its functions one at a
+// time: a folder of the test's own, a headless backend, a platform on them and
+// an editor state.
+struct EditorParts : ::testing::Test {
+  TempFolder folder;
+  HeadlessBackend backend;
+  Platform platform{backend, folder.path()};
+  EditorState state;
+};
+
 // An editor about to run: a folder with "1.gen" and tiles, a headless backend
 // to script, and a platform on them.
 struct EditorRun {
@@ -59,6 +71,8 @@ struct EditorRun {
   // A random 0x80000-byte "1.gen" and `tiles` solid tiles.
   explicit EditorRun(int tiles = 64, std::vector<uint8_t> dataFile = randomDataFile());
 
+  // "1.gen" is opened through `opener` (a faulty or logging one); call before the run.
+  void openDataFileWith(DataFileOpener opener);
   // Runs the editor to its end; a script that runs out fails the test.
   int run();
   std::vector<uint8_t> fileNow() const;
