@@ -265,7 +265,7 @@ void Canvas::fillAllPending() const {
 bool Canvas::prepareBlocks(int x0, int y0, int x1, int y1, bool opaqueCover, bool mayLeaveBlack) {
   const int bx0 = x0 >> kBlockShift, bx1 = (x1 - 1) >> kBlockShift;
   const int by0 = y0 >> kBlockShift, by1 = (y1 - 1) >> kBlockShift;
-  // The common case of a tile on the block grid: every block met is pending
+  // The common case of an image on the block grid: every block met is pending
   // and lies wholly inside the rectangle, so all of it is black to the draw.
   bool allPendingInside = mayLeaveBlack && y0 == (by0 << kBlockShift) && y1 >= std::min((by1 + 1) << kBlockShift, height_) &&
                           x0 == (bx0 << kBlockShift) && x1 >= std::min((bx1 + 1) << kBlockShift, width_);

@@ -125,7 +125,7 @@ class Canvas {
   int height_;
   float scaleX_ = 1.0f;
   float scaleY_ = 1.0f;
-  // Aligned to cache lines: a 32-pixel tile row then spans two lines, not three.
+  // Aligned to cache lines: a row of 32 pixels on the block grid then spans two lines, not three.
   // Mutable: reading pixels writes the black a clear left pending.
   mutable std::vector<uint32_t, CacheLineAllocator<uint32_t>> pixels_;
   int blocksX_ = 0;

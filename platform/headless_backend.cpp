@@ -55,7 +55,7 @@ void HeadlessBackend::show(const Canvas& canvas, PresentTiming timing, bool same
   if (onShow) onShow(shown, canvas);
   ++shown;
   if (scriptDone() && ++framesAfterScript_ > uint64_t(maxIdleFrames))
-    throw ScriptExhausted("the editor kept running after the script ended");
+    throw ScriptExhausted("the program kept running after the script ended");
 }
 
 void HeadlessBackend::sleepUntilMs(double t) {

@@ -1,6 +1,7 @@
-// A backend without a window, for tests: input comes from a script, time is
-// virtual (pauses and presents advance it, nothing sleeps), and presented frames
-// and output lines are kept for checking.
+// A backend without a window, for tests, benchmarks and tools (its own library,
+// platform_headless; the editor program does not carry it): input comes from a
+// script, time is virtual (pauses and presents advance it, nothing sleeps), and
+// presented frames and output lines are kept for checking.
 //
 // Each scripted event has a trigger. Events are delivered strictly in script
 // order, each at the first input query at which its trigger holds and every

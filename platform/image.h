@@ -1,4 +1,4 @@
-// An RGBA picture held in memory: what a tile file decodes to and what the canvas draws.
+// An RGBA picture held in memory: what a PNG file decodes to and what the canvas draws.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The polled-input state machine: fed window events, answers the editor's queries.
+// The polled-input state machine: fed window events, it answers the program's queries.
 //
 // Rules it keeps:
 // - A key or button is held from its down event to its up event.

@@ -1,7 +1,7 @@
-// The platform as the editor sees it: polled input, the canvas and presenting,
-// pauses, standard output, random numbers, files and tile images. Rules live
-// here once; a Backend (SDL window or headless script) only moves events,
-// pixels and time.
+// The platform as a program sees it: a window with polled input, the canvas
+// and presenting, pauses, standard output, random numbers, files and images.
+// Rules live here once; a Backend (SDL window or headless script) only moves
+// events, pixels and time.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -30,7 +30,7 @@ bool readPng(png_structp png, png_infop info, FILE* file) {
   png_set_sig_bytes(png, int(kSignatureBytes));
   png_set_user_limits(png, png_uint_32(kMaxImageSide), png_uint_32(kMaxImageSide));
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
-  // Only IHDR, PLTE, tRNS, IDAT and IEND matter to a tile; every other chunk
+  // Only IHDR, PLTE, tRNS, IDAT and IEND matter to the picture; every other chunk
   // (gamma, colour profile, text, ...) is skipped unread, so it can neither
   // change the colours nor cost time and memory.
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);

@@ -48,7 +48,7 @@ void sleepUntilNs(uint64_t target) {
 }
 
 void writeAll(FILE* stream, const std::string& text) {
-  // A closed stream or a reader that went away must not stop the editor.
+  // A closed stream or a reader that went away must not stop the program.
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
   std::clearerr(stream);
@@ -92,7 +92,7 @@ bool SdlBackend::openWindow(const std::string& title, int width, int height, std
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // One click on the close box is one close request (not a window close and a quit).
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // An editor idling on a still picture has no reason to hold off the screen saver.
+  // A program idling on a still picture has no reason to hold off the screen saver.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
@@ -220,7 +220,7 @@ void SdlBackend::show(const Canvas& canvas, PresentTiming, bool samePicture) {
     return;
   }
   // Copy the rows that differ from what the window holds and send only those
-  // bands: a mouse moving over the map changes a few dozen rows, not 768.
+  // bands: a mouse moving over a picture changes a few dozen rows, not all of them.
   SDL_LockSurface(surface);
   std::vector<SDL_Rect> bands;
   const bool whole = wholePictureDue_;

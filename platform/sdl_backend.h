@@ -1,12 +1,32 @@
-// The real window, on SDL2: a fixed 1024 x 768 window with a title and a close
-// box, the canvas copied into the window's own surface, window events translated
-// for the polled input.
+// The real window, on SDL2.
 //
-// Promises: the close box is recorded as a close request and never closes the
-// window; focus changes are passed on; the mouse is reported outside the window
-// while a button is held; events are taken in at most once a millisecond during
-// a busy frame, so thousands of queries per frame stay cheap; only the rows of
-// the picture that changed since the last present are sent to the display.
+// What it implements:
+// - one window of the size asked for, centred, with its title and a close box;
+//   the close box (and SDL's quit event) is recorded as a close request and
+//   never closes the window;
+// - keys by physical position (SDL scancodes, see sdl_keymap.h) as virtual-key
+//   codes, auto-repeat marked as such; left, right and middle mouse buttons;
+//   mouse motion, also outside the window while a button is held; focus loss
+//   and gain;
+// - the canvas copied straight into the window's own surface (no renderer, no
+//   OpenGL), only the rows that changed since the last present, all of them
+//   after the window was exposed;
+// - the display's refresh rate, when the display tells it;
+// - a monotonic clock and sleeps to a deadline (the last 0.1 ms spun);
+// - events taken in at most once a millisecond during a busy frame, so
+//   thousands of queries per frame stay cheap; release waits idle on SDL's
+//   event queue;
+// - standard output and error written and flushed, a closed stream ignored.
+//
+// What it does not:
+// - vertical sync: presents are paced by the platform's clock, not by the display;
+// - text input, input methods or keyboard layouts: keys are positions;
+// - resizing, full screen, high-DPI scaling, more than one window;
+// - the mouse wheel, extra mouse buttons, touch, game controllers, the clipboard,
+//   drag and drop, sound;
+// - running without a display: SDL's dummy and offscreen drivers are refused
+//   unless asked for by name (SDL_VIDEODRIVER);
+// - fast presents on an unusual window pixel format: those are converted whole.
 #pragma once
 #include <SDL.h>
 
