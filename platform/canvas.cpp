@@ -299,22 +299,28 @@ void Canvas::setScale(float sx, float sy) {
   scaleY_ = sy;
 }
 
-// Draws `image` unscaled with its top-left corner at (floor(x), floor(y)); the
-// caller has checked that it meets the framebuffer.
+bool Canvas::place(const Image& image, float x, float y, double dw, double dh, Placement& at) const {
+  if (image.pixels.size() < size_t(image.width) * size_t(image.height)) return false;
+  at.ox = std::floor(double(x));
+  at.oy = std::floor(double(y));
+  return clipRun(at.ox, dw, width_, at.x0, at.x1) && clipRun(at.oy, dh, height_, at.y0, at.y1);
+}
+
+// The caller has checked that the image meets the framebuffer.
 __attribute__((noinline)) void Canvas::drawUnscaled(const Image& image, float x, float y) {
-  const int w = image.width;
-  const int h = image.height;
-  if (image.pixels.size() < size_t(w) * size_t(h)) return;
-  const double ox = std::floor(double(x));
-  const double oy = std::floor(double(y));
-  int x0, x1, y0, y1;
-  if (!clipRun(ox, w, width_, x0, x1) || !clipRun(oy, h, height_, y0, y1)) return;
-  const bool overBlack = prepareImageRect(x0, y0, x1, y1, image.fullyOpaque);
-  // Here ox lies in (-w, width) and oy in (-h, height): safe as ints.
-  const uint32_t* s = image.pixels.data() + size_t(y0 - int(oy)) * size_t(w) + size_t(x0 - int(ox));
-  uint32_t* d = pixels_.data() + size_t(y0) * size_t(width_) + size_t(x0);
+  Placement at;
+  if (place(image, x, y, image.width, image.height, at)) blitUnscaled(image, at);
+}
+
+void Canvas::blitUnscaled(const Image& image, const Placement& at) {
+  const bool overBlack = prepareImageRect(at.x0, at.y0, at.x1, at.y1, image.fullyOpaque);
+  // Here ox lies in (-image width, framebuffer width) and oy in (-image height,
+  // framebuffer height): safe as ints.
+  const size_t w = size_t(image.width);
+  const uint32_t* s = image.pixels.data() + size_t(at.y0 - int(at.oy)) * w + size_t(at.x0 - int(at.ox));
+  uint32_t* d = pixels_.data() + size_t(at.y0) * size_t(width_) + size_t(at.x0);
   const Landing landing = image.fullyOpaque ? Landing::Opaque : overBlack ? Landing::OverBlack : Landing::Masked;
-  blitRows(landing, d, size_t(width_), s, size_t(w), x1 - x0, y1 - y0);
+  blitRows(landing, d, size_t(width_), s, w, at.x1 - at.x0, at.y1 - at.y0);
 }
 
 void Canvas::drawScaledImage(const Image& image, float x, float y) {
@@ -326,21 +332,18 @@ void Canvas::drawScaledImage(const Image& image, float x, float y) {
   drawScaled(image, x, y, dw, dh);
 }
 
-// Draws `image` over dw x dh pixels (whole numbers >= 1) with its top-left
-// corner at (floor(x), floor(y)), nearest neighbour; the caller has checked
-// that it meets the framebuffer.
+// Nearest neighbour; the caller has checked that the image meets the framebuffer.
 __attribute__((noinline)) void Canvas::drawScaled(const Image& image, float x, float y, double dw, double dh) {
   const int w = image.width;
   const int h = image.height;
-  if (image.pixels.size() < size_t(w) * size_t(h)) return;
-  const double ox = std::floor(double(x));
-  const double oy = std::floor(double(y));
-  int x0, x1, y0, y1;
-  if (!clipRun(ox, dw, width_, x0, x1) || !clipRun(oy, dh, height_, y0, y1)) return;
+  Placement at;
+  if (!place(image, x, y, dw, dh, at)) return;
   if (dw == double(w) && dh == double(h)) {
-    drawUnscaled(image, x, y);
+    blitUnscaled(image, at);
     return;
   }
+  const double ox = at.ox, oy = at.oy;
+  const int x0 = at.x0, x1 = at.x1, y0 = at.y0, y1 = at.y1;
   if (image.fullyOpaque) {
     prepareImageRect(x0, y0, x1, y1, true);
   } else {

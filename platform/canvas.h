@@ -95,8 +95,20 @@ class Canvas {
   // floor(p) + size > 0 iff p >= 1 - size, as limit and size are whole numbers.
   static bool runMeets(double p, double size, int limit) { return p < limit && p >= 1 - size; }
 
+  // Where an image drawn over dw x dh pixels with its top-left corner at
+  // (floor(x), floor(y)) lands: that corner (ox, oy) and the framebuffer pixels
+  // [x0, x1) x [y0, y1) it meets.
+  struct Placement {
+    double ox, oy;
+    int x0, x1, y0, y1;
+  };
+  // False when the image meets no pixel, or its pixels do not fill its size.
+  bool place(const Image& image, float x, float y, double dw, double dh, Placement& at) const;
+
   void drawUnscaled(const Image& image, float x, float y);
+  void blitUnscaled(const Image& image, const Placement& at);
   void drawScaledImage(const Image& image, float x, float y);
+  // Draws `image` over dw x dh pixels (whole numbers >= 1).
   void drawScaled(const Image& image, float x, float y, double dw, double dh);
 
   // Writes the black still owed to every block, before pixels are read.
