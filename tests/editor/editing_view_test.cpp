@@ -13,8 +13,8 @@
 
 #include "editor/level_file.h"
 #include "editor/tiles.h"
-#include "tests/support/picture_checks.h"
 #include "tests/support/editor_harness.h"
+#include "tests/support/picture_checks.h"
 #include "tools/demo_data.h"
 
 namespace murro::testing {

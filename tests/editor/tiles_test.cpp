@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "editor/editor_state.h"
-#include "tests/support/picture_checks.h"
 #include "tests/support/editor_harness.h"
+#include "tests/support/picture_checks.h"
 #include "tools/demo_data.h"
 
 namespace murro::testing {
