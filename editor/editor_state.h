@@ -21,6 +21,9 @@ struct EditorState {
   std::vector<TGameObject> GameObjectList;  // the current level's cells, in creation order
   LevelBuffer MapArea;                      // the current level, one element per cell
   LevelBuffer MapArea_save;                 // backup buffer of the row mirror
+  // The current level's bytes as this editor last read them from "1.gen" or
+  // wrote them there: the cells whose low 8 bits differ are its own edits.
+  std::vector<uint8_t> levelAsRead;
   int32_t g_seeksteram = 0;                 // byte offset of the current level in "1.gen"
   int32_t g_size = 0;                       // byte count (= cells) of the current level
   int32_t g_id = 0;                         // id the next cell object gets

@@ -1,6 +1,8 @@
 #include "editor/level_file.h"
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,21 +53,76 @@ std::unique_ptr<DataStream> openReaching(Platform& platform, int64_t end, const 
   return file;
 }
 
-bool writeArea(Platform& platform, int32_t offset, const std::vector<uint8_t>& bytes, const std::string& consequence) {
-  std::string what = "write " + areaText(offset, int32_t(bytes.size())) + " back to";
-  std::unique_ptr<DataStream> file =
-      openReaching(platform, int64_t(offset) + int64_t(bytes.size()), what, consequence);
-  if (!file) return false;
-  std::string error;
-  bool ok = file->writeAt(offset, bytes.data(), bytes.size(), &error);
-  std::string closeError;
-  bool closed = file->close(&closeError);
-  if (ok && !closed) error = closeError;
-  if (!ok || !closed) {
-    report(platform, what, error, consequence);
+// What the file holds after a write-back that failed, for the end of its message.
+const char* const kFileUnchanged = "; the file is unchanged";
+const char* const kFileMayBePartlyWritten = "; the level's area in the file may be partly written";
+
+// Puts `bytes` into the area at `offset`, all or nothing, and returns once they
+// are on the disk. `before` is what the area holds now: should the write fail
+// part-way, it goes back. On failure `error` also says what the file holds.
+bool writeWholeArea(DataStream& file, int64_t offset, const std::vector<uint8_t>& bytes,
+                    const std::vector<uint8_t>& before, std::string* error) {
+  // Space first: a write into a hole of a sparse file on a full disk would
+  // otherwise stop part-way.
+  if (!file.reserve(offset, int64_t(bytes.size()), error)) {
+    *error += kFileUnchanged;
+    return false;
+  }
+  if (!file.writeAt(offset, bytes.data(), bytes.size(), error)) {
+    std::string restoreError;
+    if (file.writeAt(offset, before.data(), before.size(), &restoreError) && file.sync(&restoreError))
+      *error += kFileUnchanged;
+    else
+      *error += ", and putting the old bytes back failed too (" + restoreError + ")" + kFileMayBePartlyWritten;
+    return false;
+  }
+  if (!file.sync(error)) {
+    *error += kFileMayBePartlyWritten;
     return false;
   }
   return true;
+}
+
+// The area at `offset` as it is in the file, and as a write-back left it.
+struct AreaRewrite {
+  std::vector<uint8_t> before, after;
+};
+
+// Reads the `count` bytes at `offset` and replaces them by what `compose` makes
+// of them, writing only when that differs. Reports a failure as one line.
+std::optional<AreaRewrite> rewriteArea(
+    Platform& platform, int32_t offset, size_t count, const std::string& consequence,
+    const std::function<std::vector<uint8_t>(const std::vector<uint8_t>& inFile)>& compose) {
+  std::string what = "write " + areaText(offset, int32_t(count)) + " back to";
+  std::unique_ptr<DataStream> file = openReaching(platform, int64_t(offset) + int64_t(count), what, consequence);
+  if (!file) return std::nullopt;
+  AreaRewrite area;
+  area.before.resize(count);
+  std::string error;
+  bool ok = file->readAt(offset, area.before.data(), count, &error);
+  if (ok) area.after = compose(area.before);
+  const bool writes = ok && area.after != area.before;
+  if (!ok)
+    error += kFileUnchanged;
+  else if (writes)
+    ok = writeWholeArea(*file, offset, area.after, area.before, &error);
+  std::string closeError;
+  if (!file->close(&closeError) && ok) {
+    ok = false;
+    error = closeError + (writes ? kFileMayBePartlyWritten : kFileUnchanged);
+  }
+  if (!ok) {
+    report(platform, what, error, consequence);
+    return std::nullopt;
+  }
+  return area;
+}
+
+// The bytes the level buffer is written as: each element's low 8 bits.
+std::vector<uint8_t> levelBytes(const std::vector<int32_t>& map, size_t count) {
+  std::vector<uint8_t> bytes(count);
+  for (size_t x = 0; x < count; ++x) bytes[x] = uint8_t(uint32_t(map[x]) & 0xFFu);
+  return bytes;
 }
 
 }  // namespace
@@ -90,15 +147,54 @@ bool LoadLevel2(EditorState& state, Platform& platform, int32_t offset, int32_t 
   state.g_id = 0;
   state.MapArea = std::make_shared<std::vector<int32_t>>(bytes.begin(), bytes.end());
   state.MapArea_save = newLevelBuffer(size_t(count));
+  state.levelAsRead = std::move(bytes);
   return true;
 }
 
 bool SaveLevel2(EditorState& state, Platform& platform, int32_t offset, int32_t count,
                 const std::string& consequence) {
-  const std::vector<int32_t>& map = *state.MapArea;
-  std::vector<uint8_t> bytes(size_t(count > 0 ? count : 0));
-  for (size_t x = 0; x < bytes.size(); ++x) bytes[x] = uint8_t(uint32_t(map[x]) & 0xFFu);
-  return writeArea(platform, offset, bytes, consequence);
+  const size_t cells = size_t(count > 0 ? count : 0);
+  std::vector<int32_t>& map = *state.MapArea;
+  const std::vector<uint8_t> mine = levelBytes(map, cells);
+  const std::vector<uint8_t>& asRead = state.levelAsRead;
+  // Without the bytes as read, every cell counts as this editor's.
+  const bool knowsAsRead = asRead.size() == cells;
+  if (knowsAsRead && mine == asRead) return true;
+  auto edited = [&](size_t x) { return !knowsAsRead || mine[x] != asRead[x]; };
+
+  std::optional<AreaRewrite> area =
+      rewriteArea(platform, offset, cells, consequence, [&](const std::vector<uint8_t>& inFile) {
+        std::vector<uint8_t> merged = inFile;
+        for (size_t x = 0; x < cells; ++x)
+          if (edited(x)) merged[x] = mine[x];
+        return merged;
+      });
+  if (!area) return false;
+
+  // A cell that the file holds with another value than both the bytes as read
+  // and this editor's was changed by another program meanwhile. (A cell that
+  // already holds this editor's value, say from a write-back that failed
+  // part-way, is none.)
+  if (knowsAsRead) {
+    size_t changedOnDisk = 0, editedHere = 0, editedBoth = 0;
+    for (size_t x = 0; x < cells; ++x) {
+      const bool onDisk = area->before[x] != asRead[x] && area->before[x] != mine[x];
+      changedOnDisk += onDisk;
+      editedHere += edited(x);
+      editedBoth += onDisk && edited(x);
+      // The file's value stayed; the level buffer takes it too, so that the
+      // buffer, the file and the bytes as read agree again.
+      if (onDisk && !edited(x)) map[x] = area->before[x];
+    }
+    if (changedOnDisk > 0)
+      platform.reportError("murro_open: " + areaText(offset, count) + " in " + platform.resolve(kDataFileName) +
+                           " was changed on disk meanwhile (" + std::to_string(changedOnDisk) +
+                           " cells); this editor's values went in where it changed cells (" +
+                           std::to_string(editedHere) + ", " + std::to_string(editedBoth) +
+                           " of them also changed on disk), the file's values stayed everywhere else");
+  }
+  state.levelAsRead = std::move(area->after);
+  return true;
 }
 
 bool SaveLevel(Platform& platform) {
@@ -109,7 +205,8 @@ bool SaveLevel(Platform& platform) {
     int m = int(platform.random(1, 5));
     bytes[x] = m == 1 ? 0 : 5;
   }
-  return writeArea(platform, level2.offset, bytes, "");
+  return rewriteArea(platform, level2.offset, bytes.size(), "", [&](const std::vector<uint8_t>&) { return bytes; })
+      .has_value();
 }
 
 int levelNumberAt(int32_t offset) {

@@ -2,8 +2,10 @@
 //
 // Promises: only the bytes of a level's own area are ever read or written; the
 // file is never created, truncated or extended; a read that cannot be done in
-// full changes nothing in the editor, and a write that cannot be done says so.
-// Every failure is one line on standard error.
+// full changes nothing in the editor. A write-back changes only the cells that
+// this editor changed, leaving what another program wrote meanwhile elsewhere
+// in the level; it is all or nothing, and on the disk before it reports
+// success. Every failure is one line on standard error.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -43,17 +45,23 @@ constexpr bool levelsAreWholeRows() {
 }
 static_assert(levelsAreWholeRows(), "every level is rows of kCellsPerRow one-byte cells");
 
-// Reads the level at `offset` (`count` cells) into a fresh level buffer and a
-// fresh zero-filled backup buffer, empties the cell-object list and resets the
-// id counter. When the file cannot be read in full, nothing is replaced and
+// Reads the level at `offset` (`count` cells) into a fresh level buffer (and
+// its bytes as read) and a fresh zero-filled backup buffer, empties the
+// cell-object list and resets the id counter. When the file cannot be read in full, nothing is replaced and
 // false comes back. A failure is reported as one line on standard error, ending
 // with `consequence` (what the user is left with).
 bool LoadLevel2(EditorState& state, Platform& platform, int32_t offset, int32_t count,
                 const std::string& consequence = "");
 
-// Writes the low 8 bits of every level-buffer element back into the area at
-// `offset`. False when the file is gone, unwritable, no longer reaches the
-// area's end, or the write or close fails; the file's length never changes.
+// Writes the level buffer back into the area at `offset`: every cell whose low
+// 8 bits differ from the bytes as read gets them; every other cell keeps what
+// the file holds now, and the level buffer takes that too (one line on standard
+// error says so when the file was changed meanwhile). What the area then holds
+// becomes the bytes as read. A level without such cells writes nothing. The
+// write is all or nothing and synced to the disk. False when the file is gone,
+// unwritable, no longer reaches the area's end, or a write, sync or close
+// fails; the message says whether the file is unchanged. The file's length
+// never changes.
 bool SaveLevel2(EditorState& state, Platform& platform, int32_t offset, int32_t count,
                 const std::string& consequence = "");
 

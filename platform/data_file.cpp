@@ -62,6 +62,35 @@ class PosixDataStream : public DataStream {
     return true;
   }
 
+  bool reserve(int64_t offset, int64_t count, std::string* error) override {
+#ifdef __linux__
+    int r;
+    do {
+      r = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, off_t(offset), off_t(count));
+    } while (r != 0 && errno == EINTR);
+    if (r == 0 || errno == EOPNOTSUPP || errno == ENOSYS) return true;
+    *error = describe("cannot reserve space for the write", errno);
+    return false;
+#else
+    (void)offset;
+    (void)count;
+    (void)error;
+    return true;
+#endif
+  }
+
+  bool sync(std::string* error) override {
+    int r;
+    do {
+      r = ::fdatasync(fd_);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+      *error = describe("syncing it to the disk failed", errno);
+      return false;
+    }
+    return true;
+  }
+
   bool close(std::string* error) override {
     int fd = fd_;
     fd_ = -1;

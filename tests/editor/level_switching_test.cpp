@@ -27,6 +27,10 @@ class LoggedStream : public DataStream {
     note("write", offset, count);
     return real_->writeAt(offset, from, count, error);
   }
+  bool reserve(int64_t offset, int64_t count, std::string* error) override {
+    return real_->reserve(offset, count, error);
+  }
+  bool sync(std::string* error) override { return real_->sync(error); }
   bool close(std::string* error) override { return real_->close(error); }
 
  private:
@@ -87,8 +91,10 @@ TEST(LevelSwitching, KeyThreeWritesLevelTwoBackThenReadsLevelThree) {
   run.pressAfter(1, vk::Digit1 + 2).escapeAfter(2);
   ASSERT_EQ(run.run(), 0);
   EXPECT_EQ(run.backend.err, "");
-  EXPECT_EQ(*log, (std::vector<std::string>{"read 0x77700 6144", "write 0x77700 6144", "read 0x78F00 8192",
-                                            "write 0x78F00 8192"}));
+  // The write-back reads the area as it is now and writes it with the edit in;
+  // level 3, unedited, is not written at the end.
+  EXPECT_EQ(*log, (std::vector<std::string>{"read 0x77700 6144", "read 0x77700 6144", "write 0x77700 6144",
+                                            "read 0x78F00 8192"}));
   const EditorState& s = run.state;
   EXPECT_EQ(s.g_seeksteram, 0x78F00);
   EXPECT_EQ(s.g_size, 8192);
@@ -157,14 +163,14 @@ TEST(LevelSwitching, SeveralKeysInOneFrameAreHandledOneToSeven) {
   // Pressed in the order 6, 1, 4 within frame 1.
   run.pressAfter(1, vk::Digit1 + 5).pressAfter(1, vk::Digit1).pressAfter(1, vk::Digit1 + 3).escapeAfter(2);
   ASSERT_EQ(run.run(), 0);
-  EXPECT_EQ(*log, (std::vector<std::string>{"read 0x77700 6144", "write 0x77700 6144", "read 0x76E00 2048",
-                                            "write 0x76E00 2048", "read 0x7AF00 2560", "write 0x7AF00 2560",
-                                            "read 0x7C900 7936", "write 0x7C900 7936"}));
+  // Levels 1, 4 and 6 go unedited: nothing of them is written.
+  EXPECT_EQ(*log, (std::vector<std::string>{"read 0x77700 6144", "read 0x77700 6144", "write 0x77700 6144",
+                                            "read 0x76E00 2048", "read 0x7AF00 2560", "read 0x7C900 7936"}));
   EXPECT_EQ(run.state.g_seeksteram, 0x7C900);
   EXPECT_EQ(run.state.g_size, 7936);
   expectFreshCells(run.state, 6);
   std::vector<uint8_t> expected = run.originalFile;
-  expected[cellAt(2, 0)] = 3;  // levels 1, 4 and 6 went back unchanged
+  expected[cellAt(2, 0)] = 3;
   EXPECT_EQ(run.fileNow(), expected);
 }
 
@@ -256,6 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StayCase{"file_ends_before_level_3", 0x78F00, {}, "needs at least 503552", true},
         StayCase{"write_back_disk_full", 0x80000, {false, true, false, 0}, "No space left on device", false},
+        // Stopped after 2304 of 6144 bytes (rows 0 to 8): the old bytes go back.
+        StayCase{"write_back_stops_part_way",
+                 0x80000,
+                 {false, true, false, 0, 2304, 1},
+                 "No space left on device; the file is unchanged",
+                 false},
         StayCase{"write_back_made_read_only", 0x80000, {true, false, false, 0}, "Permission denied", false},
         StayCase{"write_back_close_fails", 0x80000, {false, false, true, 0}, "closing it failed", true}),
     [](const ::testing::TestParamInfo<StayCase>& info) { return std::string(info.param.name); });

@@ -114,40 +114,88 @@ TEST(MainBody, FileEndingAtLevelTwoIsEnough) {
   EXPECT_EQ(run.fileNow(), run.originalFile);
 }
 
-// --- a write-back at the end that fails: no "Patch save", no "Gotowo", exit 1, file as it was
+// Cell 0 of level 2 painted (from 0x40 to tile 0) in the first frame, which
+// Escape ends: the shut-down has an edit to write back.
+EditorRun& paintCellZeroThenEscape(EditorRun& run) {
+  return run.mouseAfter(0, 16, 16).buttonDownAfter(0, button::Left).escapeAfter(0);
+}
+
+std::vector<uint8_t> fileWithCellZero(uint8_t value) {
+  std::vector<uint8_t> data = randomDataFile();
+  data[kLevelTable[1].offset] = value;
+  return data;
+}
+
+// --- a write-back at the end that fails: no "Patch save", no "Gotowo", exit 1,
+// and the message says truthfully what the file holds
 
 struct EndFailure {
   const char* name;
   FileFaults faults;
   const char* mustSay;
+  bool fileAsBefore;  // byte for byte; otherwise only its length is sure
 };
 
 class EndFailures : public ::testing::TestWithParam<EndFailure> {};
 
 TEST_P(EndFailures, ReportAndExitOne) {
   const EndFailure& c = GetParam();
-  EditorRun run;
+  EditorRun run(64, fileWithCellZero(0x40));
   run.openDataFileWith(faultyOpener(c.faults));
-  run.escapeAfter(0);
+  paintCellZeroThenEscape(run);
   EXPECT_EQ(run.run(), 1);
   EXPECT_EQ(run.backend.out, "");
   EXPECT_EQ(run.backend.shown, 1u) << "no shut-down frame";
   EXPECT_EQ(run.backend.lastTiming, PresentTiming::VerticalBlank);
-  EXPECT_NE(run.backend.err.find(c.mustSay), std::string::npos) << run.backend.err;
-  EXPECT_EQ(run.fileNow().size(), run.originalFile.size());
+  const std::string& err = run.backend.err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find(c.mustSay), std::string::npos) << err;
+  EXPECT_NE(err.find("the edits of this level are lost"), std::string::npos) << err;
+  if (c.fileAsBefore)
+    EXPECT_EQ(run.fileNow(), run.originalFile);
+  else
+    EXPECT_EQ(run.fileNow().size(), run.originalFile.size());
+}
+
+FileFaults writeFault(size_t bytesWritten, int failingWrites) {
+  FileFaults f;
+  f.failWrite = true;
+  f.opensBeforeFaults = 1;
+  f.bytesBeforeWriteFails = bytesWritten;
+  f.failingWrites = failingWrites;
+  return f;
+}
+
+FileFaults faultFromSecondOpen(bool FileFaults::*fault) {
+  FileFaults f;
+  f.*fault = true;
+  f.opensBeforeFaults = 1;
+  return f;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EndFailures,
-    ::testing::Values(EndFailure{"made_read_only", {true, false, false, 1}, "Permission denied"},
-                      EndFailure{"disk_full", {false, true, false, 1}, "No space left on device"},
-                      EndFailure{"close_fails", {false, false, true, 1}, "closing it failed"}),
+    ::testing::Values(
+        EndFailure{"made_read_only", faultFromSecondOpen(&FileFaults::failOpen), "Permission denied", true},
+        EndFailure{"no_space_to_reserve", faultFromSecondOpen(&FileFaults::failReserve),
+                   "No space left on device; the file is unchanged", true},
+        // A full disk stopping the write after 2304 of 6144 bytes: the old bytes go back.
+        EndFailure{"write_fails_part_way", writeFault(2304, 1), "No space left on device; the file is unchanged",
+                   true},
+        EndFailure{"putting_old_bytes_back_fails_too", writeFault(2304, 2),
+                   "putting the old bytes back failed too", false},
+        EndFailure{"disk_full", writeFault(0, 1 << 30), "No space left on device", true},
+        EndFailure{"sync_fails", faultFromSecondOpen(&FileFaults::failSync),
+                   "syncing it to the disk failed: Input/output error; the level's area in the file may be "
+                   "partly written",
+                   false},
+        EndFailure{"close_fails", faultFromSecondOpen(&FileFaults::failClose), "closing it failed", false}),
     [](const ::testing::TestParamInfo<EndFailure>& info) { return std::string(info.param.name); });
 
 TEST(MainBody, FileGoneOrCutShortBeforeTheEndIsNeverRecreatedOrExtended) {
   for (bool removed : {true, false}) {
-    EditorRun run;
-    run.escapeAfter(0);
+    EditorRun run(64, fileWithCellZero(0x40));
+    paintCellZeroThenEscape(run);
     // Between start-up and the end, somebody else removes the file or cuts it short.
     run.backend.onShow = [&](uint64_t, const Canvas&) {
       if (removed)

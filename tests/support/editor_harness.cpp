@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "editor/level_file.h"
@@ -54,11 +55,27 @@ class FaultyStream : public DataStream {
     return real_->readAt(offset, into, count, error);
   }
   bool writeAt(int64_t offset, const uint8_t* from, size_t count, std::string* error) override {
-    if (faults_.failWrite) {
+    if (faults_.failWrite && faults_.failingWrites-- > 0) {
+      size_t part = std::min(count, faults_.bytesBeforeWriteFails);
+      if (part > 0 && !real_->writeAt(offset, from, part, error)) return false;
       *error = "write failed: No space left on device";
       return false;
     }
     return real_->writeAt(offset, from, count, error);
+  }
+  bool reserve(int64_t offset, int64_t count, std::string* error) override {
+    if (faults_.failReserve) {
+      *error = "cannot reserve space for the write: No space left on device";
+      return false;
+    }
+    return real_->reserve(offset, count, error);
+  }
+  bool sync(std::string* error) override {
+    if (faults_.failSync) {
+      *error = "syncing it to the disk failed: Input/output error";
+      return false;
+    }
+    return real_->sync(error);
   }
   bool close(std::string* error) override {
     bool ok = real_->close(error);

@@ -45,6 +45,10 @@ struct FileFaults {
   bool failWrite = false;   // writes fail ("no space left on device")
   bool failClose = false;   // closing reports an error
   int opensBeforeFaults = 0;  // the faults apply from this open on (0: the first)
+  size_t bytesBeforeWriteFails = 0;  // a failing write first puts this many bytes into the file
+  int failingWrites = 1 << 30;       // how many writes fail; later ones succeed
+  bool failSync = false;             // syncing fails ("input/output error")
+  bool failReserve = false;          // reserving space fails ("no space left on device")
 };
 DataFileOpener faultyOpener(const FileFaults& faults);
 
