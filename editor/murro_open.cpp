@@ -108,28 +108,37 @@ EditingFrameEnd editingFrame(EditorState& state, Platform& platform) {
   platform.present(PresentTiming::VerticalBlank, repeat);
   state.shown.screen = drawn;
   // While Escape is held the close request is not asked for, so it stays pending.
-  if (platform.keyDown(keys::Leave) || platform.closeRequested()) return EditingFrameEnd::ShutDown;
+  if (platform.keyDown(keys::Leave) || platform.closeRequested() || platform.terminationRequested())
+    return EditingFrameEnd::ShutDown;
   return EditingFrameEnd::NextFrame;
 }
 
 PickerFrameEnd tilePickerFrame(EditorState& state, Platform& platform) {
+  // The program asked to end goes to the shut-down from here, not through an
+  // editing frame that a button still held (its release wait cut short) would paint.
+  auto leave = [&platform] {
+    return platform.terminationRequested() ? PickerFrameEnd::ShutDown : PickerFrameEnd::ToEditing;
+  };
   const bool repeat = pictureStillShown(state, platform, Screen::TilePicker);
   Screen drawn = Screen::TilePicker;
   if (!repeat) {
     const uint64_t events = beginPicture(state, platform, Screen::TilePicker);
-    if (tilePickerGrid(state, platform) == PickerFrame::BackToEditing) return PickerFrameEnd::ToEditing;
+    if (tilePickerGrid(state, platform) == PickerFrame::BackToEditing) return leave();
     drawn = reusableAs(platform, events, Screen::TilePicker);
   }
-  if (tilePickerSpaceTest(platform) == PickerFrame::BackToEditing) return PickerFrameEnd::ToEditing;
+  if (tilePickerSpaceTest(platform) == PickerFrame::BackToEditing) return leave();
   platform.present(PresentTiming::VerticalBlank, repeat);
   state.shown.screen = drawn;
+  // A termination request is no close request: it is not used up here.
+  if (platform.terminationRequested()) return PickerFrameEnd::ShutDown;
   // A close request answered here is used up: the editing loop goes on.
   if (platform.keyDown(keys::Leave) || platform.closeRequested()) return PickerFrameEnd::ToEditing;
   return PickerFrameEnd::NextFrame;
 }
 
 int shutDown(EditorState& state, Platform& platform) {
-  // The level goes back into the file before anything says it did.
+  // The level goes back into the file, and onto the disk, before anything says
+  // it did. A termination signal arriving meanwhile only sets a flag.
   if (!SaveLevel2(state, platform, state.g_seeksteram, state.g_size, "the edits of this level are lost"))
     return 1;
   platform.canvas().drawText(0, 0, "Patch save");
@@ -146,9 +155,13 @@ int runEditor(Platform& platform, EditorState* stateOut) {
   for (;;) {
     EditingFrameEnd end = editingFrame(state, platform);
     if (end == EditingFrameEnd::ShutDown) break;
-    if (end == EditingFrameEnd::ToTilePicker)
-      while (tilePickerFrame(state, platform) == PickerFrameEnd::NextFrame) {
-      }
+    if (end == EditingFrameEnd::ToTilePicker) {
+      PickerFrameEnd pickerEnd;
+      do {
+        pickerEnd = tilePickerFrame(state, platform);
+      } while (pickerEnd == PickerFrameEnd::NextFrame);
+      if (pickerEnd == PickerFrameEnd::ShutDown) break;
+    }
   }
   return shutDown(state, platform);
 }

@@ -15,7 +15,8 @@ constexpr int kWindowRefreshHz = 60;
 // Runs the whole editor on `platform` and gives the exit code: 0 after a
 // normal end (the level written back, "Gotowo" on standard output), 1 when
 // the window cannot open, the data file cannot be read at start-up, or the
-// last write-back fails. `state` may be given to look at it afterwards.
+// last write-back fails. A termination request ends it the normal way, from
+// either loop. `state` may be given to look at it afterwards.
 int runEditor(Platform& platform, EditorState* state = nullptr);
 
 // The pieces runEditor is made of, for benchmarks and tests.
@@ -26,11 +27,13 @@ bool startUp(EditorState& state, Platform& platform);  // false: reported, exit 
 bool openEditorWindow(Platform& platform, std::string* error);
 
 enum class EditingFrameEnd { NextFrame, ToTilePicker, ShutDown };
-// One editing frame: clear, draw, scroll, Space, H/R, 1-7, edit, present, end test.
+// One editing frame: clear, draw, scroll, Space, H/R, 1-7, edit, present, end
+// test (Escape held, a close request, or a termination request).
 EditingFrameEnd editingFrame(EditorState& state, Platform& platform);
 
-enum class PickerFrameEnd { NextFrame, ToEditing };
-// One tile-picker frame: clear, the picker stage, present, end test.
+enum class PickerFrameEnd { NextFrame, ToEditing, ShutDown };
+// One tile-picker frame: clear, the picker stage, present, end test. Only a
+// termination request leads from here to the shut-down.
 PickerFrameEnd tilePickerFrame(EditorState& state, Platform& platform);
 
 // Writes the level back and ends; gives the exit code.

@@ -34,6 +34,9 @@ void InputState::apply(const InputEvent& e) {
     case InputEvent::Kind::CloseRequest:
       closeRequested_ = true;
       return;
+    case InputEvent::Kind::TerminationRequest:
+      terminationRequested_ = true;
+      return;
   }
 }
 

@@ -13,6 +13,9 @@
 // - Losing or regaining the focus forgets all held keys, held buttons and counted
 //   presses.
 // - A close request is recorded and reset by the query that reads it.
+// - A termination request (the system asking the program to end: a signal) is
+//   not a close request: it stays recorded until the program ends, whatever is
+//   queried, forgotten or focused meanwhile.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -21,7 +24,8 @@
 namespace murro {
 
 struct InputEvent {
-  enum class Kind : uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, MouseMove, FocusLost, FocusGained, CloseRequest };
+  enum class Kind : uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, MouseMove, FocusLost, FocusGained, CloseRequest,
+                             TerminationRequest };
   Kind kind;
   int code = 0;  // virtual-key code, or button number (1 left, 2 right, 3 middle)
   int x = 0, y = 0;  // MouseMove only
@@ -35,6 +39,7 @@ struct InputEvent {
   static InputEvent focusLost() { return {Kind::FocusLost, 0, 0, 0, false}; }
   static InputEvent focusGained() { return {Kind::FocusGained, 0, 0, 0, false}; }
   static InputEvent closeRequest() { return {Kind::CloseRequest, 0, 0, 0, false}; }
+  static InputEvent terminationRequest() { return {Kind::TerminationRequest, 0, 0, 0, false}; }
 };
 
 class InputState {
@@ -54,6 +59,8 @@ class InputState {
   int mouseY() const { return mouseY_; }
   // Whether a close was requested since the last call; resets it.
   bool takeCloseRequest();
+  // Whether the program has been asked to end; never reset.
+  bool terminationRequested() const { return terminationRequested_; }
   void forgetKeys();
 
   bool anyKeyOrButtonHeld() const;
@@ -69,6 +76,7 @@ class InputState {
   int mouseX_ = 0;
   int mouseY_ = 0;
   bool closeRequested_ = false;
+  bool terminationRequested_ = false;
   uint64_t events_ = 0;
 };
 

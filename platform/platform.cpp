@@ -54,14 +54,14 @@ void Platform::present(PresentTiming timing, bool samePicture) {
 }
 
 void Platform::waitWhileKeyDown(int vk) {
-  while (keyDown(vk)) {
+  while (keyDown(vk) && !terminationRequested()) {
     backend_.waitForEvents();
     expectEvents();
   }
 }
 
 void Platform::waitWhileMouseDown(int button) {
-  while (mouseDown(button)) {
+  while (mouseDown(button) && !terminationRequested()) {
     backend_.waitForEvents();
     expectEvents();
   }

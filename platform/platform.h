@@ -32,7 +32,8 @@ class Backend {
   // taken in; until then nothing new can be pending (or its arrival may be
   // deferred that long without anybody being able to tell).
   virtual uint64_t takeEvents(InputState& input, uint64_t queryNumber) = 0;
-  // Blocks until new events may have arrived. Used by release waits.
+  // Blocks until new events, or a termination request, may have arrived. Used
+  // by release waits.
   virtual void waitForEvents() = 0;
   // Shows the canvas in the window now; `timing` is what the present asked for
   // (the pacing has already been done). `samePicture`: the canvas holds the
@@ -78,9 +79,12 @@ class Platform {
   int mouseX() { intake(); return input_.mouseX(); }
   int mouseY() { intake(); return input_.mouseY(); }
   bool closeRequested() { intake(); return input_.takeCloseRequest(); }
+  // Whether the program has been asked to end (a termination signal); stays so.
+  bool terminationRequested() { intake(); return input_.terminationRequested(); }
   void flushKeys() { intake(); input_.forgetKeys(); }
   // Release waits: ask again until the key / button is no longer held, idling on
-  // the event queue between questions instead of spinning.
+  // the event queue between questions instead of spinning. A termination
+  // request ends them too, so that the program can end.
   void waitWhileKeyDown(int vk);
   void waitWhileMouseDown(int button);
   // Takes in pending window events without counting as a query.

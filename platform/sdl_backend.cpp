@@ -1,13 +1,20 @@
 #include "platform/sdl_backend.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/sdl_keymap.h"
+
+// Last: it brings in Xlib and its macros.
+#include <SDL_syswm.h>
 
 namespace murro {
 
@@ -24,6 +31,49 @@ constexpr double kPumpNow = -1e18;
 // The kernel wakes a sleeper up to ~0.1 ms late; the last stretch is spun.
 constexpr double kSpinMs = 0.1;
 constexpr double kLongestSleepMs = 24.0 * 3600 * 1000;
+// A wait for events wakes at least this often should a wakeup ever be missed;
+// where it cannot also sleep on the signal pipe, a signal may wait this long.
+constexpr int kLongestWaitMs = 100;
+constexpr int kLongestWaitWithoutPipeMs = 20;
+
+// Set by the signal handler; read by the event intake. The pipe's write end
+// gets a byte per signal, so that a wait sleeping on its read end wakes.
+volatile sig_atomic_t terminationSignalled = 0;
+int signalPipe[2] = {-1, -1};
+
+extern "C" void onTerminationSignal(int) {
+  const int savedErrno = errno;
+  terminationSignalled = 1;
+  if (signalPipe[1] >= 0) {
+    ssize_t ignored = ::write(signalPipe[1], "", 1);
+    (void)ignored;
+  }
+  errno = savedErrno;
+}
+
+// Once per process. A signal ignored when the program started (nohup, a
+// background job) stays ignored, as its starter asked.
+void catchTerminationSignals() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) signalPipe[0] = signalPipe[1] = -1;
+  struct sigaction action {};
+  action.sa_handler = onTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction before {};
+    if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+void drainSignalPipe() {
+  char bytes[64];
+  while (signalPipe[0] >= 0 && ::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
 
 uint64_t monotonicNs() {
   timespec t;
@@ -56,7 +106,7 @@ void writeAll(FILE* stream, const std::string& text) {
 
 }  // namespace
 
-SdlBackend::SdlBackend() : clockStart_(monotonicNs()) {}
+SdlBackend::SdlBackend() : clockStart_(monotonicNs()) { catchTerminationSignals(); }
 
 SdlBackend::~SdlBackend() {
   if (window_) SDL_DestroyWindow(window_);
@@ -94,6 +144,8 @@ bool SdlBackend::openWindow(const std::string& title, int width, int height, std
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // A program idling on a still picture has no reason to hold off the screen saver.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The termination signals are this backend's own (see catchTerminationSignals).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
   videoReady_ = true;
@@ -124,11 +176,21 @@ bool SdlBackend::openWindow(const std::string& title, int width, int height, std
   displayRefreshHz_ =
       display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  xConnection_ = -1;
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+    xConnection_ = ConnectionNumber(info.info.x11.display);
+
   lastPumpMs_ = kPumpNow;
   return true;
 }
 
 uint64_t SdlBackend::takeEvents(InputState& input, uint64_t queryNumber) {
+  if (terminationSignalled && !terminationPassedOn_) {
+    terminationPassedOn_ = true;
+    input.apply(InputEvent::terminationRequest());
+  }
   if (videoReady_) {
     double now = nowMs();
     if (now - lastPumpMs_ >= kPumpIntervalMs) {
@@ -191,14 +253,23 @@ void SdlBackend::translate(const SDL_Event& event, InputState& input) {
 }
 
 void SdlBackend::waitForEvents() {
-  if (videoReady_) {
-    // With no event pointer SDL only waits, leaving the event queued for the
-    // next pump. The timeout bounds the wait should a wakeup ever be missed.
-    SDL_WaitEventTimeout(nullptr, 100);
-  } else {
-    sleepUntilMs(nowMs() + 1.0);
-  }
   lastPumpMs_ = kPumpNow;
+  if (terminationSignalled) return;
+  if (!videoReady_) {
+    sleepUntilMs(nowMs() + 1.0);
+  } else if (xConnection_ >= 0 && signalPipe[0] >= 0) {
+    // A pump leaves nothing unread on the X connection; sleep until the server
+    // sends more or a signal writes into the pipe.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    pollfd sources[2] = {{xConnection_, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    ::poll(sources, 2, kLongestWaitMs);
+    drainSignalPipe();
+  } else {
+    // With no event pointer SDL only waits, leaving the event queued for the
+    // next pump.
+    SDL_WaitEventTimeout(nullptr, kLongestWaitWithoutPipeMs);
+  }
 }
 
 void SdlBackend::show(const Canvas& canvas, PresentTiming, bool samePicture) {

@@ -38,6 +38,8 @@ namespace murro {
 
 class SdlBackend : public Backend {
  public:
+  // Catches the termination signals from here on; they are recorded until a
+  // query passes them on.
   SdlBackend();
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
@@ -61,6 +63,8 @@ class SdlBackend : public Backend {
   void translate(const SDL_Event& event, InputState& input);
 
   SDL_Window* window_ = nullptr;
+  int xConnection_ = -1;  // the X server connection a wait can sleep on; -1: none
+  bool terminationPassedOn_ = false;
   // The next show sends the whole picture (the window was exposed or just opened).
   bool wholePictureDue_ = true;
   bool videoReady_ = false;

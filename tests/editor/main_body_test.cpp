@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "editor/level_file.h"
 #include "tests/support/editor_harness.h"
@@ -214,6 +215,79 @@ TEST(MainBody, FileGoneOrCutShortBeforeTheEndIsNeverRecreatedOrExtended) {
     }
   }
 }
+
+// --- a termination request (SIGTERM, SIGINT, SIGHUP, as the real backend
+// passes them on) ends the editor through the normal shut-down from anywhere
+
+struct Termination {
+  const char* name;
+  std::function<void(EditorRun&)> script;  // paints cell 0 of level 2, then the request comes
+  uint8_t cellZero;                        // what the edit leaves in cell 0
+  uint64_t presents;                       // frames presented, the shut-down's included
+};
+
+class Terminations : public ::testing::TestWithParam<Termination> {};
+
+TEST_P(Terminations, EndTheWayEscapeDoesWithTheEditSaved) {
+  const Termination& c = GetParam();
+  EditorRun run(64, fileWithCellZero(0x40));
+  run.state.save_img = 3;
+  c.script(run);
+  ASSERT_EQ(run.run(), 0);
+  EXPECT_EQ(run.backend.out, "Gotowo\r\n");
+  EXPECT_EQ(run.backend.err, "");
+  EXPECT_EQ(run.backend.shown, c.presents);
+  EXPECT_EQ(run.backend.lastTiming, PresentTiming::Default) << "the shut-down frame";
+  std::vector<uint8_t> expected = run.originalFile;
+  expected[kLevelTable[1].offset] = c.cellZero;
+  EXPECT_EQ(run.fileNow(), expected) << "the edit, and nothing else";
+}
+
+InputEvent terminationRequest() { return InputEvent::terminationRequest(); }
+// Well after anything else in these scripts: only a wait that lasts until the
+// request comes reaches it.
+constexpr double kLate = 60000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Terminations,
+    ::testing::Values(
+        Termination{"during_start_up",
+                    [](EditorRun& r) {
+                      r.backend.afterPresents(0, terminationRequest());
+                      r.mouseAfter(0, 16, 16).buttonDownAfter(0, button::Left);
+                    },
+                    3, 2},
+        Termination{"editing_loop",
+                    [](EditorRun& r) {
+                      r.mouseAfter(0, 16, 16).buttonDownAfter(0, button::Left).buttonUpAfter(1, button::Left);
+                      r.backend.afterPresents(2, terminationRequest());
+                    },
+                    3, 3},
+        // Not taken as the close box: the picker's end test ends the editor.
+        Termination{"tile_picker",
+                    [](EditorRun& r) {
+                      r.mouseAfter(0, 16, 16).buttonDownAfter(0, button::Left).buttonUpAfter(1, button::Left);
+                      r.pressAfter(1, vk::Space);
+                      r.backend.afterPresents(3, terminationRequest());
+                    },
+                    3, 4},
+        // The pick's wait for the button's release: the editor ends without
+        // an editing frame, which would paint with the button still down.
+        Termination{"tile_picker_release_wait",
+                    [](EditorRun& r) {
+                      r.mouseAfter(0, 16, 16).buttonDownAfter(0, button::Left).buttonUpAfter(1, button::Left);
+                      r.pressAfter(1, vk::Space).mouseAfter(1, 96, 160).buttonDownAfter(2, button::Left);
+                      r.backend.atTime(kLate, terminationRequest());
+                    },
+                    3, 3},
+        // Left Shift + comma: the wait for the comma's release.
+        Termination{"editing_release_wait",
+                    [](EditorRun& r) {
+                      r.mouseAfter(0, 16, 16).holdAfter(0, vk::LShift).holdAfter(0, vk::Comma);
+                      r.backend.atTime(kLate, terminationRequest());
+                    },
+                    0x3F, 2}),
+    [](const ::testing::TestParamInfo<Termination>& info) { return std::string(info.param.name); });
 
 TEST(MainBody, NoWindowNoStart) {
   EditorRun run;

@@ -73,6 +73,18 @@ TEST(InputState, CloseRequestIsResetByItsQuery) {
   EXPECT_FALSE(in.takeCloseRequest());
 }
 
+TEST(InputState, TerminationRequestIsNoCloseRequestAndIsNeverForgotten) {
+  InputState in;
+  EXPECT_FALSE(in.terminationRequested());
+  in.apply(E::terminationRequest());
+  EXPECT_FALSE(in.takeCloseRequest()) << "a signal is not the close box";
+  in.forgetKeys();
+  in.apply(E::focusLost());
+  in.apply(E::focusGained());
+  EXPECT_TRUE(in.terminationRequested());
+  EXPECT_TRUE(in.terminationRequested()) << "reading it resets nothing";
+}
+
 TEST(InputState, MousePositionIsTheLastMovementUnclamped) {
   InputState in;
   EXPECT_EQ(in.mouseX(), 0);
