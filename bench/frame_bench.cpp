@@ -1,6 +1,7 @@
 // What one frame of the editor costs, beside the floor of clearing and
-// presenting an empty frame; what start-up and a write-back cost; and what
-// loading one tile costs, beside the floor of reading its file's bytes.
+// presenting an empty frame; what start-up costs; what a write-back costs,
+// beside a bare write and sync of the same bytes; and what loading one tile
+// costs, beside the floor of reading its file's bytes.
 // Frames are not paced here: the figures are the work of one frame.
 //
 //   build/bench/murro_bench                       headless figures
@@ -180,7 +181,9 @@ void BM_StartUpHeadless(benchmark::State& st) {
 }
 BENCHMARK(BM_StartUpHeadless)->Arg(64)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Writing level 3 back after one edit.
+// Writing level 3 back after one edit, as a switch or the end does: the area
+// read again, the edit merged in, space reserved, one write, synced to the disk.
+// The folder is under TMPDIR (default /tmp): TMPDIR=/dev/shm measures tmpfs.
 void BM_WriteBackLevel3(benchmark::State& st) {
   HeadlessBackend backend;
   headlessBackend(backend);
@@ -191,6 +194,23 @@ void BM_WriteBackLevel3(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_WriteBackLevel3)->Unit(benchmark::kMicrosecond);
+
+// The reference for the write-back: the bare cost of putting level 3's 8192
+// bytes into the same file and syncing them (open, write, sync, close).
+void BM_FloorWriteAndSyncLevel3(benchmark::State& st) {
+  const LevelEntry& level3 = kLevelTable[2];
+  const std::string path = demoFolder().path() + "/" + kDataFileName;
+  std::vector<uint8_t> bytes(size_t(level3.bytes), 0);
+  std::string error;
+  for (auto _ : st) {
+    bytes[100] ^= 1;
+    std::unique_ptr<DataStream> file = openExistingForUpdate(path, &error);
+    if (!file || !file->writeAt(level3.offset, bytes.data(), bytes.size(), &error) || !file->sync(&error) ||
+        !file->close(&error))
+      std::abort();
+  }
+}
+BENCHMARK(BM_FloorWriteAndSyncLevel3)->Unit(benchmark::kMicrosecond);
 
 // A demo tile: 32 x 32 RGB, masked when loaded, like every tile the editor reads.
 std::string demoTilePath() { return demoFolder().path() + "/s/5.png"; }

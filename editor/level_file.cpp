@@ -121,7 +121,9 @@ std::optional<AreaRewrite> rewriteArea(
 // The bytes the level buffer is written as: each element's low 8 bits.
 std::vector<uint8_t> levelBytes(const std::vector<int32_t>& map, size_t count) {
   std::vector<uint8_t> bytes(count);
-  for (size_t x = 0; x < count; ++x) bytes[x] = uint8_t(uint32_t(map[x]) & 0xFFu);
+  const int32_t* from = map.data();
+  uint8_t* to = bytes.data();
+  for (size_t x = 0; x < count; ++x) to[x] = uint8_t(uint32_t(from[x]) & 0xFFu);
   return bytes;
 }
 
@@ -160,13 +162,14 @@ bool SaveLevel2(EditorState& state, Platform& platform, int32_t offset, int32_t 
   // Without the bytes as read, every cell counts as this editor's.
   const bool knowsAsRead = asRead.size() == cells;
   if (knowsAsRead && mine == asRead) return true;
-  auto edited = [&](size_t x) { return !knowsAsRead || mine[x] != asRead[x]; };
 
   std::optional<AreaRewrite> area =
       rewriteArea(platform, offset, cells, consequence, [&](const std::vector<uint8_t>& inFile) {
-        std::vector<uint8_t> merged = inFile;
-        for (size_t x = 0; x < cells; ++x)
-          if (edited(x)) merged[x] = mine[x];
+        if (!knowsAsRead) return mine;
+        std::vector<uint8_t> merged(cells);
+        const uint8_t *edit = mine.data(), *read = asRead.data(), *file = inFile.data();
+        uint8_t* to = merged.data();
+        for (size_t x = 0; x < cells; ++x) to[x] = edit[x] != read[x] ? edit[x] : file[x];
         return merged;
       });
   if (!area) return false;
@@ -175,16 +178,17 @@ bool SaveLevel2(EditorState& state, Platform& platform, int32_t offset, int32_t 
   // and this editor's was changed by another program meanwhile. (A cell that
   // already holds this editor's value, say from a write-back that failed
   // part-way, is none.)
-  if (knowsAsRead) {
+  if (knowsAsRead && area->before != asRead) {
     size_t changedOnDisk = 0, editedHere = 0, editedBoth = 0;
     for (size_t x = 0; x < cells; ++x) {
+      const bool edited = mine[x] != asRead[x];
       const bool onDisk = area->before[x] != asRead[x] && area->before[x] != mine[x];
       changedOnDisk += onDisk;
-      editedHere += edited(x);
-      editedBoth += onDisk && edited(x);
+      editedHere += edited;
+      editedBoth += onDisk && edited;
       // The file's value stayed; the level buffer takes it too, so that the
       // buffer, the file and the bytes as read agree again.
-      if (onDisk && !edited(x)) map[x] = area->before[x];
+      if (onDisk && !edited) map[x] = area->before[x];
     }
     if (changedOnDisk > 0)
       platform.reportError("murro_open: " + areaText(offset, count) + " in " + platform.resolve(kDataFileName) +
