@@ -19,6 +19,9 @@ HOLD=0.3
 TIME_LIMIT=90
 EDITOR_PID=""
 WID=""
+ALL_EDITOR_PIDS=() # every editor started, for the clean-up
+ALL_WIDS=()        # every editor window found so far
+MOUNTED=""         # a file system the test mounted, unmounted at the end
 WORK=""
 TEST_NAME=$(basename "$0" .sh)${1:+ $1}
 
@@ -64,12 +67,15 @@ begin_test() {
 }
 
 end_test() {
-  local status=$?
-  if [[ -n "$EDITOR_PID" ]] && kill -0 "$EDITOR_PID" 2>/dev/null; then
-    kill -KILL "$EDITOR_PID" 2>/dev/null || true
-    wait "$EDITOR_PID" 2>/dev/null || true
-  fi
-  if ((status == 0)); then
+  local status=$? pid
+  for pid in "${ALL_EDITOR_PIDS[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  [[ -z "$MOUNTED" ]] || umount "$MOUNTED" || echo "($TEST_NAME) could not unmount $MOUNTED" >&2
+  if ((status == 0 || status == 77)); then # passed, or skipped
     rm -rf "$WORK"
   else
     echo "($TEST_NAME) files of the failed run kept in $WORK" >&2
@@ -98,33 +104,51 @@ fixture_folder() {
   echo "$dir"
 }
 
-# start_editor DIR: runs DIR/murro_open in the background (stdout and stderr to
-# DIR/stdout, DIR/stderr), finds its window (WID), gives it the focus and waits
-# until it shows its first frame.
+# start_editor DIR [OUTPUT_PREFIX]: runs DIR/murro_open in the background
+# (standard output and error to ${OUTPUT_PREFIX}stdout and ${OUTPUT_PREFIX}stderr,
+# by default DIR/stdout and DIR/stderr), finds its window (WID; a second editor's
+# is the new one), gives it the focus and waits until it shows its first frame.
+# EDITOR_PID is its process id.
 start_editor() {
-  local dir=$1
+  local dir=$1 out=${2:-$1/}
   # SDL would otherwise fall back to a driver without a window.
   (cd "$dir" && exec env SDL_VIDEODRIVER=x11 \
     LSAN_OPTIONS="suppressions=$MURRO_LSAN_SUPPRESSIONS:print_suppressions=0" \
-    ./murro_open >"$dir/stdout" 2>"$dir/stderr") &
+    ./murro_open >"${out}stdout" 2>"${out}stderr") &
   EDITOR_PID=$!
-  local found
-  found=$(timeout 10 xdotool search --sync --onlyvisible --name "^$TITLE\$") ||
-    fail "no visible window titled '$TITLE' within 10 s; editor stderr: $(cat "$dir/stderr")"
-  [[ $(wc -l <<<"$found") == 1 ]] || fail "more than one window titled '$TITLE': $found"
-  WID=$found
-  # Without a window manager the window takes the focus by itself; make sure.
-  # (`windowfocus --sync` can wait forever, so the check is a bounded loop.)
-  local i
-  for ((i = 0; i < 50; i++)); do
-    [[ $(xdo getwindowfocus) == "$WID" ]] && break
-    xdo windowfocus "$WID"
+  ALL_EDITOR_PIDS+=("$EDITOR_PID")
+  local found i known new=()
+  for ((i = 0; i < 100; i++)); do
+    found=$(timeout 10 xdotool search --sync --onlyvisible --name "^$TITLE\$") ||
+      fail "no visible window titled '$TITLE' within 10 s; editor stderr: $(cat "${out}stderr")"
+    new=()
+    for WID in $found; do
+      for known in "${ALL_WIDS[@]}"; do [[ $WID == "$known" ]] && continue 2; done
+      new+=("$WID")
+    done
+    ((${#new[@]} > 0)) && break
     sleep 0.1
   done
-  [[ $(xdo getwindowfocus) == "$WID" ]] || fail "the window does not get the keyboard focus"
+  ((${#new[@]} == 1)) || fail "expected one new window titled '$TITLE', found: ${new[*]:-none}"
+  WID=${new[0]}
+  ALL_WIDS+=("$WID")
+  focus_window "$WID"
   # Input sent before the first frame would pile up and be taken in at one
   # query, where a press and its release cancel out; wait for a picture.
   wait_for_screen editing
+}
+
+# focus_window WID: without a window manager a new window takes the focus by
+# itself; this makes sure, and gives it back to an older window.
+# (`windowfocus --sync` can wait forever, so the check is a bounded loop.)
+focus_window() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    [[ $(xdo getwindowfocus) == "$1" ]] && return 0
+    xdo windowfocus "$1"
+    sleep 0.1
+  done
+  fail "window $1 does not get the keyboard focus"
 }
 
 # brightest_sample X Y W H: the largest colour sample (0 = all black) in that
@@ -222,23 +246,28 @@ end_with_close_box() {
   wait_for_end "$1"
 }
 
-# expect_clean_end DIR 'LINES': exit code 0, standard output exactly LINES (a
-# printf format, e.g. 'Gotowo\r\n'), no sanitizer report.
+# expect_clean_end DIR 'LINES' [OUTPUT_PREFIX]: exit code 0, standard output
+# exactly LINES (a printf format, e.g. 'Gotowo\r\n'), no sanitizer report.
 expect_clean_end() {
-  local dir=$1 lines=$2
-  if [[ -s "$dir/stderr" ]]; then
+  expect_end 0 "$@"
+}
+
+# expect_end CODE DIR 'LINES' [OUTPUT_PREFIX]: as expect_clean_end, with exit code CODE.
+expect_end() {
+  local code=$1 lines=$3 out=${4:-$2/}
+  if [[ -s "${out}stderr" ]]; then
     note "editor stderr:"
-    cat "$dir/stderr"
+    cat "${out}stderr"
   fi
-  grep -q 'Sanitizer' "$dir/stderr" && fail "sanitizer report on stderr (above)"
-  ((EXIT_CODE == 0)) || fail "exit code $EXIT_CODE, expected 0"
+  grep -q 'Sanitizer' "${out}stderr" && fail "sanitizer report on stderr (above)"
+  ((EXIT_CODE == code)) || fail "exit code $EXIT_CODE, expected $code"
   # shellcheck disable=SC2059  # the expected lines are a printf format on purpose
-  printf "$lines" >"$dir/expected_stdout"
-  if ! cmp -s "$dir/stdout" "$dir/expected_stdout"; then
+  printf "$lines" >"${out}expected_stdout"
+  if ! cmp -s "${out}stdout" "${out}expected_stdout"; then
     echo "standard output:" >&2
-    od -c "$dir/stdout" >&2
+    od -c "${out}stdout" >&2
     echo "expected:" >&2
-    od -c "$dir/expected_stdout" >&2
+    od -c "${out}expected_stdout" >&2
     fail "standard output differs"
   fi
 }
