@@ -104,6 +104,16 @@ fixture_folder() {
   echo "$dir"
 }
 
+# expect_right_button_paint DIR COLUMN ROW: DIR/expected.gen is DIR/original.gen
+# with tile 5, what the right button paints, in that cell of level 2.
+expect_right_button_paint() {
+  local dir=$1 at=$((0x77700 + 256 * $3 + $2))
+  cp "$dir/original.gen" "$dir/expected.gen"
+  "$MURRO_FIXTURE_BYTES" set "$dir/expected.gen" $at 5
+  cmp -s "$dir/original.gen" "$dir/expected.gen" && fail "the fixture already holds 5 at the painted cell"
+  return 0
+}
+
 # start_editor DIR [OUTPUT_PREFIX]: runs DIR/murro_open in the background
 # (standard output and error to ${OUTPUT_PREFIX}stdout and ${OUTPUT_PREFIX}stderr,
 # by default DIR/stdout and DIR/stderr), finds its window (WID; a second editor's

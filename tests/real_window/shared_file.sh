@@ -16,10 +16,7 @@ how=${1:-}
 
 dir=$(fixture_folder run)
 if [[ $how == two_editors ]]; then
-  at=$((0x77700 + 256 * 5 + 6)) # level 2, column 6, row 5
-  cp "$dir/original.gen" "$dir/expected.gen"
-  "$MURRO_FIXTURE_BYTES" set "$dir/expected.gen" $at 5
-  cmp -s "$dir/original.gen" "$dir/expected.gen" && fail "the fixture already holds 5 at the painted cell"
+  expect_right_button_paint "$dir" 6 5
 
   start_editor "$dir" "$dir/b."
   pid_b=$EDITOR_PID wid_b=$WID

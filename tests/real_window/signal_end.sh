@@ -16,10 +16,7 @@ where=${2:-}
   fail "usage: signal_end.sh HUP|TERM|INT editing|picker|pick_wait"
 
 dir=$(fixture_folder run)
-at=$((0x77700 + 256 * 5 + 6)) # level 2, column 6, row 5
-cp "$dir/original.gen" "$dir/expected.gen"
-"$MURRO_FIXTURE_BYTES" set "$dir/expected.gen" $at 5
-cmp -s "$dir/original.gen" "$dir/expected.gen" && fail "the fixture already holds 5 at the painted cell"
+expect_right_button_paint "$dir" 6 5
 
 start_editor "$dir"
 click_cell 6 5 3
