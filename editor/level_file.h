@@ -47,9 +47,9 @@ static_assert(levelsAreWholeRows(), "every level is rows of kCellsPerRow one-byt
 
 // Reads the level at `offset` (`count` cells) into a fresh level buffer (and
 // its bytes as read) and a fresh zero-filled backup buffer, empties the
-// cell-object list and resets the id counter. When the file cannot be read in full, nothing is replaced and
-// false comes back. A failure is reported as one line on standard error, ending
-// with `consequence` (what the user is left with).
+// cell-object list and resets the id counter. When the file cannot be read in
+// full, nothing is replaced and false comes back. A failure is reported as one
+// line on standard error, ending with `consequence` (what the user is left with).
 bool LoadLevel2(EditorState& state, Platform& platform, int32_t offset, int32_t count,
                 const std::string& consequence = "");
 

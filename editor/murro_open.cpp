@@ -129,7 +129,8 @@ PickerFrameEnd tilePickerFrame(EditorState& state, Platform& platform) {
   if (tilePickerSpaceTest(platform) == PickerFrame::BackToEditing) return leave();
   platform.present(PresentTiming::VerticalBlank, repeat);
   state.shown.screen = drawn;
-  // A termination request is no close request: it is not used up here.
+  // Asked to end, the editor ends from here: a termination request is no close
+  // request, which would only lead back to editing.
   if (platform.terminationRequested()) return PickerFrameEnd::ShutDown;
   // A close request answered here is used up: the editing loop goes on.
   if (platform.keyDown(keys::Leave) || platform.closeRequested()) return PickerFrameEnd::ToEditing;

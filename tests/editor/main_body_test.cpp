@@ -1,6 +1,7 @@
 // Whole runs of the editor: how it starts, how it ends, and what it leaves in "1.gen".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 

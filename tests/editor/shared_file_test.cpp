@@ -3,7 +3,7 @@
 // the other program wrote elsewhere in the level is undone.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -15,8 +15,8 @@ namespace murro::testing {
 namespace {
 
 const size_t kLevel2 = size_t(kLevelTable[1].offset);
-constexpr size_t kMine = 0;                 // the cell this editor paints (row 0, column 0) with tile 3
-constexpr size_t kTheirs = 2 * 256 + 5;     // the cell the other program changes (row 2, column 5)
+constexpr size_t kMine = 0;              // the cell this editor paints (row 0, column 0) with tile 3
+constexpr size_t kTheirs = 2 * 256 + 5;  // the cell the other program changes (row 2, column 5)
 constexpr uint8_t kTheirValue = 0x66;
 
 enum class OtherProgram {
