@@ -7,10 +7,10 @@ void InputState::apply(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::KeyDown:
       if (!validKey(e.code)) return;
-      // Only a down from up is a press; downs while held add none. An automatic
-      // repeat is no down at all: a key forgotten while held stays up until it
-      // is released and pressed again.
-      if (e.autoRepeat || held_[size_t(e.code)]) return;
+      // Only a down from up is a press; downs while held add none. A repeat is
+      // no down at all: a key forgotten while held stays up until it is
+      // released and pressed again.
+      if (e.repeat || held_[size_t(e.code)]) return;
       ++hits_[size_t(e.code)];
       held_[size_t(e.code)] = true;
       return;

@@ -3,7 +3,9 @@
 // Rules it keeps:
 // - A key or button is held from its down event to its up event.
 // - A key press is counted only when the key goes down from up; holding it and
-//   the keyboard's automatic repeat add none. Reading the count resets it.
+//   the keyboard's automatic repeat add none. A down that reports a key already
+//   down (a repeat, or a key held across a focus change that the window system
+//   reports again) is no down at all. Reading the count resets it.
 // - Keys are known by their Windows virtual-key codes (virtual_keys.h), with
 //   left/right Shift, Ctrl and Alt as 160/161, 162/163, 164/165.
 // - The mouse position is that of the last movement, in signed window pixels
@@ -11,7 +13,8 @@
 // - Forgetting keys sets every key's press count to 0 and its held state to up;
 //   buttons and the close request stay.
 // - Losing or regaining the focus forgets all held keys, held buttons and counted
-//   presses.
+//   presses. Forgotten, a key or button still held reads as up until it is
+//   released and pressed again.
 // - A close request is recorded and reset by the query that reads it.
 // - A termination request (the system asking the program to end: a signal) is
 //   not a close request: it stays recorded until the program ends, whatever is
@@ -29,7 +32,9 @@ struct InputEvent {
   Kind kind;
   int code = 0;  // virtual-key code, or button number (1 left, 2 right, 3 middle)
   int x = 0, y = 0;  // MouseMove only
-  bool autoRepeat = false;  // KeyDown only
+  // KeyDown only: the key is down already (the keyboard's automatic repeat, or a
+  // key held across a focus change): no press.
+  bool repeat = false;
 
   static InputEvent keyDown(int vk, bool repeat = false) { return {Kind::KeyDown, vk, 0, 0, repeat}; }
   static InputEvent keyUp(int vk) { return {Kind::KeyUp, vk, 0, 0, false}; }

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl_keymap.h"
-
 // Last: it brings in Xlib and its macros.
 #include <SDL_syswm.h>
 
@@ -160,6 +158,12 @@ bool SdlBackend::openWindow(const std::string& title, int width, int height, std
     return fail("no display to open the window on");
   }
 
+  // Under X11 the X server's own events tell which of SDL's key-downs are
+  // presses (sdl_events.h), from the window's first events on.
+  const bool x11 = driver && std::strcmp(driver, "x11") == 0;
+  SDL_EventState(SDL_SYSWMEVENT, x11 ? SDL_ENABLE : SDL_DISABLE);
+  events_.readXEvents(x11);
+
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_SHOWN);
   if (!window_) return fail("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " window");
@@ -168,7 +172,7 @@ bool SdlBackend::openWindow(const std::string& title, int width, int height, std
   if (surface->w != width || surface->h != height)
     return fail("the window came out " + std::to_string(surface->w) + "x" + std::to_string(surface->h));
   wholePictureDue_ = true;
-  // Keys are read by position; no text input (and no input method) is needed.
+  // Keys are read as keys; no text input (and no input method) is needed.
   SDL_StopTextInput();
 
   SDL_DisplayMode mode;
@@ -212,44 +216,12 @@ void SdlBackend::pump(InputState& input) {
 }
 
 void SdlBackend::translate(const SDL_Event& event, InputState& input) {
-  switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      int vk = virtualKeyFromScancode(event.key.keysym.scancode);
-      if (vk == 0) break;
-      input.apply(event.type == SDL_KEYDOWN ? InputEvent::keyDown(vk, event.key.repeat != 0) : InputEvent::keyUp(vk));
-      break;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      int b = event.button.button == SDL_BUTTON_LEFT    ? button::Left
-              : event.button.button == SDL_BUTTON_RIGHT ? button::Right
-              : event.button.button == SDL_BUTTON_MIDDLE ? button::Middle
-                                                         : 0;
-      // The press happened where the event says, whatever motion was reported last.
-      input.apply(InputEvent::mouseMove(event.button.x, event.button.y));
-      if (b != 0)
-        input.apply(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::buttonDown(b) : InputEvent::buttonUp(b));
-      break;
-    }
-    case SDL_MOUSEMOTION:
-      input.apply(InputEvent::mouseMove(event.motion.x, event.motion.y));
-      break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.apply(InputEvent::focusLost());
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.apply(InputEvent::focusGained());
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.apply(InputEvent::closeRequest());
-      // The display lost (some of) the picture: send all of it again.
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
-          event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        wholePictureDue_ = true;
-      break;
-    case SDL_QUIT:
-      input.apply(InputEvent::closeRequest());
-      break;
-    default:
-      break;
-  }
+  events_.translate(event, input);
+  // The display lost (some of) the picture: send all of it again.
+  if (event.type == SDL_WINDOWEVENT &&
+      (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+       event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+    wholePictureDue_ = true;
 }
 
 void SdlBackend::waitForEvents() {

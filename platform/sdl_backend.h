@@ -4,10 +4,11 @@
 // - one window of the size asked for, centred, with its title and a close box;
 //   the close box (and SDL's quit event) is recorded as a close request and
 //   never closes the window;
-// - keys by physical position (SDL scancodes, see sdl_keymap.h) as virtual-key
-//   codes, auto-repeat marked as such; left, right and middle mouse buttons;
-//   mouse motion, also outside the window while a button is held; focus loss
-//   and gain;
+// - keys as virtual-key codes, letters, comma and period by the keyboard
+//   layout and the rest by position (sdl_keymap.h); only real presses counted,
+//   not the keyboard's automatic repeat nor keys held across a focus change
+//   (sdl_events.h); left, right and middle mouse buttons; mouse motion, also
+//   outside the window while a button is held; focus loss and gain;
 // - the canvas copied straight into the window's own surface (no renderer, no
 //   OpenGL), only the rows that changed since the last present, all of them
 //   after the window was exposed;
@@ -20,7 +21,7 @@
 //
 // What it does not:
 // - vertical sync: presents are paced by the platform's clock, not by the display;
-// - text input, input methods or keyboard layouts: keys are positions;
+// - text input or input methods: keys are keys, not the characters they type;
 // - resizing, full screen, high-DPI scaling, more than one window;
 // - the mouse wheel, extra mouse buttons, touch, game controllers, the clipboard,
 //   drag and drop, sound;
@@ -33,6 +34,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl_events.h"
 
 namespace murro {
 
@@ -63,6 +65,7 @@ class SdlBackend : public Backend {
   void translate(const SDL_Event& event, InputState& input);
 
   SDL_Window* window_ = nullptr;
+  SdlEventTranslator events_;
   int xConnection_ = -1;  // the X server connection a wait can sleep on; -1: none
   bool terminationPassedOn_ = false;
   // The next show sends the whole picture (the window was exposed or just opened).

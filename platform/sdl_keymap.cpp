@@ -16,9 +16,25 @@ static_assert(SDL_SCANCODE_KP_9 - SDL_SCANCODE_KP_1 == vk::Numpad9 - vk::Numpad1
 
 bool inRange(SDL_Scancode s, SDL_Scancode first, SDL_Scancode last) { return s >= first && s <= last; }
 
-}  // namespace
+// The code of a letter, comma or period symbol; 0 for any other.
+int codeOfSymbol(SDL_Keycode symbol) {
+  if (symbol >= 'a' && symbol <= 'z') return vk::A + (symbol - 'a');
+  if (symbol == ',') return vk::Comma;
+  if (symbol == '.') return vk::Period;
+  return 0;
+}
 
-int virtualKeyFromScancode(SDL_Scancode s) {
+// The symbol whose key has `code` (unshifted): a lower-case letter, ',' or '.';
+// 0 for a code that goes by position only.
+SDL_Keycode symbolOfCode(int code) {
+  if (code >= vk::A && code <= vk::Z) return 'a' + (code - vk::A);
+  if (code == vk::Comma) return ',';
+  if (code == vk::Period) return '.';
+  return 0;
+}
+
+// The code of the key at `s` on a US keyboard, or 0.
+int codeOfPosition(SDL_Scancode s) {
   if (inRange(s, SDL_SCANCODE_A, SDL_SCANCODE_Z)) return vk::A + (s - SDL_SCANCODE_A);
   if (inRange(s, SDL_SCANCODE_1, SDL_SCANCODE_9)) return vk::Digit1 + (s - SDL_SCANCODE_1);
   if (inRange(s, SDL_SCANCODE_F1, SDL_SCANCODE_F12)) return vk::F1 + (s - SDL_SCANCODE_F1);
@@ -74,6 +90,19 @@ int virtualKeyFromScancode(SDL_Scancode s) {
     case SDL_SCANCODE_APPLICATION: return vk::Applications;
     default: return 0;
   }
+}
+
+}  // namespace
+
+int virtualKeyFor(const SDL_Keysym& key, LayoutLookup keyGiving) {
+  if (const int code = codeOfSymbol(key.sym)) return code;
+  const int code = codeOfPosition(key.scancode);
+  const SDL_Keycode symbol = symbolOfCode(code);
+  if (symbol != 0) {
+    const SDL_Scancode elsewhere = keyGiving(symbol);
+    if (elsewhere != SDL_SCANCODE_UNKNOWN && elsewhere != key.scancode) return 0;
+  }
+  return code;
 }
 
 }  // namespace murro

@@ -6,7 +6,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 source tools/install_missing.sh
 install_missing g++ cmake make pkg-config libsdl2-dev libpng-dev \
-  libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils imagemagick libx11-dev
+  libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils x11-xkb-utils imagemagick libx11-dev
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMURRO_SANITIZE=ON
 cmake --build build-test -j"$(nproc)"

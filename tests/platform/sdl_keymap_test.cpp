@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/input_state.h"
+#include "platform/virtual_keys.h"
 
 namespace murro {
 namespace {
 
-// Every physical key that has a virtual-key code, with its Windows code.
+// On a US layout: every physical key that has a virtual-key code, with its Windows code.
 const std::map<SDL_Scancode, int> kCodes = {
     // letters and digits: their character
     {SDL_SCANCODE_A, 'A'}, {SDL_SCANCODE_B, 'B'}, {SDL_SCANCODE_C, 'C'}, {SDL_SCANCODE_D, 'D'},
@@ -53,34 +56,152 @@ const std::map<SDL_Scancode, int> kCodes = {
     {SDL_SCANCODE_RGUI, 92}, {SDL_SCANCODE_APPLICATION, 93},
 };
 
-TEST(SdlKeymap, EveryKeyGetsItsCodeAndEveryOtherKeyZero) {
+// --- keyboard layouts: what each key gives unshifted, where it differs from US
+
+using Symbols = std::map<SDL_Scancode, SDL_Keycode>;
+
+const Symbols kUs = {};
+const Symbols kAzerty = {
+    {SDL_SCANCODE_Q, 'a'},  {SDL_SCANCODE_A, 'q'},       {SDL_SCANCODE_W, 'z'},      {SDL_SCANCODE_Z, 'w'},
+    {SDL_SCANCODE_SEMICOLON, 'm'}, {SDL_SCANCODE_M, ','}, {SDL_SCANCODE_COMMA, ';'}, {SDL_SCANCODE_PERIOD, ':'},
+    {SDL_SCANCODE_SLASH, '!'}, {SDL_SCANCODE_1, '&'},     {SDL_SCANCODE_2, 0xE9},    {SDL_SCANCODE_3, '"'},
+    {SDL_SCANCODE_4, '\''}, {SDL_SCANCODE_5, '('},        {SDL_SCANCODE_6, '-'},     {SDL_SCANCODE_7, 0xE8},
+    {SDL_SCANCODE_8, '_'},  {SDL_SCANCODE_9, 0xE7},      {SDL_SCANCODE_0, 0xE0},    {SDL_SCANCODE_APOSTROPHE, 0xF9},
+};
+const Symbols kDvorak = {
+    {SDL_SCANCODE_Q, '\''}, {SDL_SCANCODE_W, ','}, {SDL_SCANCODE_E, '.'}, {SDL_SCANCODE_R, 'p'},
+    {SDL_SCANCODE_T, 'y'},  {SDL_SCANCODE_Y, 'f'}, {SDL_SCANCODE_U, 'g'}, {SDL_SCANCODE_I, 'c'},
+    {SDL_SCANCODE_O, 'r'},  {SDL_SCANCODE_P, 'l'}, {SDL_SCANCODE_S, 'o'}, {SDL_SCANCODE_D, 'e'},
+    {SDL_SCANCODE_F, 'u'},  {SDL_SCANCODE_G, 'i'}, {SDL_SCANCODE_H, 'd'}, {SDL_SCANCODE_J, 'h'},
+    {SDL_SCANCODE_K, 't'},  {SDL_SCANCODE_L, 'n'}, {SDL_SCANCODE_SEMICOLON, 's'}, {SDL_SCANCODE_Z, ';'},
+    {SDL_SCANCODE_X, 'q'},  {SDL_SCANCODE_C, 'j'}, {SDL_SCANCODE_V, 'k'}, {SDL_SCANCODE_B, 'x'},
+    {SDL_SCANCODE_N, 'b'},  {SDL_SCANCODE_COMMA, 'w'}, {SDL_SCANCODE_PERIOD, 'v'}, {SDL_SCANCODE_SLASH, 'z'},
+    {SDL_SCANCODE_MINUS, '['}, {SDL_SCANCODE_EQUALS, ']'}, {SDL_SCANCODE_LEFTBRACKET, '/'},
+    {SDL_SCANCODE_RIGHTBRACKET, '='}, {SDL_SCANCODE_APOSTROPHE, '-'},
+};
+// Russian: Cyrillic letters where US has Latin ones; '.' (',' shifted) where US has '/'.
+const Symbols kRussian = [] {
+  const char32_t letters[] = U"\u0444\u0438\u0441\u0432\u0443\u0430\u043f\u0440\u0448\u043e\u043b\u0434\u044c"
+                             U"\u0442\u0449\u0437\u0439\u043a\u044b\u0435\u0433\u043c\u0446\u0447\u043d\u044f";
+  Symbols symbols;
+  for (int i = 0; i < 26; ++i) symbols[SDL_Scancode(SDL_SCANCODE_A + i)] = SDL_Keycode(letters[i]);
+  symbols[SDL_SCANCODE_COMMA] = 0x431;   // б
+  symbols[SDL_SCANCODE_PERIOD] = 0x44E;  // ю
+  symbols[SDL_SCANCODE_SLASH] = '.';
+  return symbols;
+}();
+
+// What the key at `s` gives unshifted on a US layout.
+SDL_Keycode usSymbol(SDL_Scancode s) {
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 'a' + (s - SDL_SCANCODE_A);
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + (s - SDL_SCANCODE_1);
+  switch (s) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_COMMA: return ',';
+    case SDL_SCANCODE_PERIOD: return '.';
+    case SDL_SCANCODE_SEMICOLON: return ';';
+    case SDL_SCANCODE_SLASH: return '/';
+    case SDL_SCANCODE_SPACE: return ' ';
+    default: return SDL_SCANCODE_TO_KEYCODE(s);
+  }
+}
+
+const Symbols* activeLayout = &kUs;
+
+SDL_Keycode symbolAt(SDL_Scancode s) {
+  const auto found = activeLayout->find(s);
+  return found != activeLayout->end() ? found->second : usSymbol(s);
+}
+
+SDL_Scancode keyGiving(SDL_Keycode symbol) {
+  for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
+    if (symbolAt(SDL_Scancode(s)) == symbol) return SDL_Scancode(s);
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+// The code of the key at `s` under the active layout, as its SDL event reports it.
+int codeAt(SDL_Scancode s) {
+  SDL_Keysym key{};
+  key.scancode = s;
+  key.sym = symbolAt(s);
+  return virtualKeyFor(key, keyGiving);
+}
+
+TEST(SdlKeymap, OnAUsLayoutEveryKeyGetsItsCodeAndEveryOtherKeyZero) {
+  activeLayout = &kUs;
   for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
     const SDL_Scancode scancode = SDL_Scancode(s);
     const auto row = kCodes.find(scancode);
-    EXPECT_EQ(virtualKeyFromScancode(scancode), row == kCodes.end() ? 0 : row->second)
-        << s << " " << SDL_GetScancodeName(scancode);
+    EXPECT_EQ(codeAt(scancode), row == kCodes.end() ? 0 : row->second) << s << " " << SDL_GetScancodeName(scancode);
   }
 }
 
-TEST(SdlKeymap, KeysWithoutACodeGiveZero) {
-  for (SDL_Scancode s : {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_NONUSBACKSLASH, SDL_SCANCODE_F13, SDL_SCANCODE_MUTE,
-                         SDL_SCANCODE_AUDIONEXT, SDL_Scancode(SDL_NUM_SCANCODES - 1)})
-    EXPECT_EQ(virtualKeyFromScancode(s), 0) << int(s);
+struct LayoutKey {
+  const char* layout;
+  const Symbols* symbols;
+  SDL_Scancode position;
+  int code;
+};
+
+void PrintTo(const LayoutKey& k, std::ostream* os) {
+  *os << k.layout << ": " << SDL_GetScancodeName(k.position) << " -> " << k.code;
 }
 
-// A copy-and-paste slip in the map shows up as two keys with one code.
-TEST(SdlKeymap, EveryCodeFitsTheKeyTableAndOnlyTheTwoEnterKeysShareOne) {
-  int owner[InputState::kKeyCount] = {};
-  for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
-    int vk = virtualKeyFromScancode(SDL_Scancode(s));
-    ASSERT_GE(vk, 0);
-    ASSERT_LT(vk, InputState::kKeyCount);
-    if (vk == 0) continue;
-    if (owner[vk] != 0 && vk != 13)
-      ADD_FAILURE() << SDL_GetScancodeName(SDL_Scancode(owner[vk])) << " and "
-                    << SDL_GetScancodeName(SDL_Scancode(s)) << " both give " << vk;
-    owner[vk] = s;
+class LayoutKeys : public ::testing::TestWithParam<LayoutKey> {};
+
+TEST_P(LayoutKeys, LettersCommaAndPeriodFollowTheLayoutTheRestThePosition) {
+  activeLayout = GetParam().symbols;
+  EXPECT_EQ(codeAt(GetParam().position), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutKeys,
+    ::testing::Values(
+        // AZERTY: ',' on the US M key, no unshifted '.', letters moved, symbols on the digit row.
+        LayoutKey{"azerty", &kAzerty, SDL_SCANCODE_M, vk::Comma},
+        LayoutKey{"azerty", &kAzerty, SDL_SCANCODE_COMMA, 0},  // ';': the layout has ',' elsewhere
+        LayoutKey{"azerty", &kAzerty, SDL_SCANCODE_PERIOD, vk::Period},  // ':': no key gives '.'
+        LayoutKey{"azerty", &kAzerty, SDL_SCANCODE_Q, vk::A}, LayoutKey{"azerty", &kAzerty, SDL_SCANCODE_A, vk::Q},
+        LayoutKey{"azerty", &kAzerty, SDL_SCANCODE_SEMICOLON, vk::M},
+        LayoutKey{"azerty", &kAzerty, SDL_SCANCODE_H, vk::H}, LayoutKey{"azerty", &kAzerty, SDL_SCANCODE_R, vk::R},
+        LayoutKey{"azerty", &kAzerty, SDL_SCANCODE_1, vk::Digit1},  // '&'
+        LayoutKey{"azerty", &kAzerty, SDL_SCANCODE_7, vk::Digit7},  // 'è'
+        // Dvorak: ',' and '.' on the US W and E keys, H on the US J key.
+        LayoutKey{"dvorak", &kDvorak, SDL_SCANCODE_W, vk::Comma},
+        LayoutKey{"dvorak", &kDvorak, SDL_SCANCODE_E, vk::Period},
+        LayoutKey{"dvorak", &kDvorak, SDL_SCANCODE_J, vk::H}, LayoutKey{"dvorak", &kDvorak, SDL_SCANCODE_O, vk::R},
+        LayoutKey{"dvorak", &kDvorak, SDL_SCANCODE_H, vk::D},
+        LayoutKey{"dvorak", &kDvorak, SDL_SCANCODE_COMMA, vk::W},
+        LayoutKey{"dvorak", &kDvorak, SDL_SCANCODE_3, vk::Digit3},
+        LayoutKey{"dvorak", &kDvorak, SDL_SCANCODE_SPACE, vk::Space},
+        LayoutKey{"dvorak", &kDvorak, SDL_SCANCODE_LSHIFT, vk::LShift},
+        // Russian: no Latin letters, so they stay where US has them; ',' is shifted only.
+        LayoutKey{"russian", &kRussian, SDL_SCANCODE_H, vk::H},
+        LayoutKey{"russian", &kRussian, SDL_SCANCODE_COMMA, vk::Comma},
+        LayoutKey{"russian", &kRussian, SDL_SCANCODE_SLASH, vk::Period},
+        LayoutKey{"russian", &kRussian, SDL_SCANCODE_PERIOD, 0}),  // 'ю': '.' is on another key
+    [](const ::testing::TestParamInfo<LayoutKey>& info) {
+      return std::string(info.param.layout) + "_" + std::to_string(info.index);
+    });
+
+// Whatever the layout, each key the editor uses is on exactly one key, and no
+// two keys share a code (but the two Enter keys).
+TEST(SdlKeymap, EveryLayoutHasEachCodeOnOneKeyAtMost) {
+  const std::vector<int> used = {vk::H,      vk::R,      vk::Comma,  vk::Period, vk::Digit1, vk::Digit7,
+                                 vk::Space,  vk::Escape, vk::Left,   vk::Down,   vk::LShift};
+  for (const Symbols* layout : {&kUs, &kAzerty, &kDvorak, &kRussian}) {
+    activeLayout = layout;
+    std::map<int, std::vector<std::string>> keys;
+    for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
+      if (const int code = codeAt(SDL_Scancode(s))) keys[code].push_back(SDL_GetScancodeName(SDL_Scancode(s)));
+    for (const auto& [code, names] : keys) {
+      ASSERT_GE(code, 0);
+      ASSERT_LT(code, InputState::kKeyCount);
+      if (names.size() > 1 && code != vk::Return) ADD_FAILURE() << names[0] << " and " << names[1] << " both give " << code;
+    }
+    for (int code : used) EXPECT_EQ(keys.count(code), 1u) << "code " << code;
   }
+  activeLayout = &kUs;
 }
 
 }  // namespace
