@@ -15,7 +15,11 @@ void scanTiles(EditorState& state, Platform& platform) {
     std::string name = tileName(state.max_img);
     if (platform.pathKind(name) == PathKind::Nothing) return;
     // A folder gives no image from the loader, like a file that does not decode.
-    state.tiles.push_back(platform.loadImage(name));
+    std::string refusal;
+    state.tiles.push_back(platform.loadImage(name, &refusal));
+    if (!refusal.empty())
+      platform.reportError("murro_open: cannot load the tile " + platform.resolve(name) + ": " + refusal +
+                           "; it is drawn as the missing-tile picture");
     ++state.max_img;
   }
 }

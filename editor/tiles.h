@@ -13,9 +13,11 @@ namespace murro {
 // without alpha) and dynamic, not filtered.
 void setTileImageFlags(Platform& platform);
 
-// Tries "s/0.png", "s/1.png", ... until the first name that names nothing.
+// Tries "s/0.png", "s/1.png", ... until the first name that names nothing
+// (or a FIFO, a device: anything neither a file nor a folder; never waited on).
 // Every name found counts in max_img; a folder or a file that does not decode
-// leaves its tile without an image.
+// leaves its tile without an image, and so does a picture beyond the platform's
+// image limits, which is also reported in one line on standard error.
 void scanTiles(EditorState& state, Platform& platform);
 
 std::string tileName(int32_t n);

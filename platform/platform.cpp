@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -97,8 +98,12 @@ std::unique_ptr<DataStream> Platform::openDataFile(const std::string& relativePa
   return options_.openDataFile(resolve(relativePath), error);
 }
 
-std::optional<Image> Platform::loadImage(const std::string& relativePath) {
-  return loadPngImage(resolve(relativePath), imageFlags_);
+std::optional<Image> Platform::loadImage(const std::string& relativePath, std::string* refusal) {
+  ImageLimits limits = options_.imageLimits;
+  limits.pixelBytesLeft = options_.allImagesBytes - std::min(imageBytesLoaded_, options_.allImagesBytes);
+  std::optional<Image> image = loadPngImage(resolve(relativePath), imageFlags_, limits, refusal);
+  if (image) imageBytesLoaded_ += image->pixels.size() * sizeof(uint32_t);
+  return image;
 }
 
 }  // namespace murro

@@ -53,6 +53,10 @@ struct PlatformOptions {
   DataFileOpener openDataFile = openExistingForUpdate;
   // Off: presents do not wait, so that a benchmark measures what a frame itself costs.
   bool paceFrames = true;
+  // What images loaded through the platform may cost: each one, and all of
+  // them together in decoded bytes.
+  ImageLimits imageLimits;
+  uint64_t allImagesBytes = uint64_t(2) << 30;
 };
 
 class Platform {
@@ -104,7 +108,9 @@ class Platform {
   std::string resolve(const std::string& relativePath) const;
   PathKind pathKind(const std::string& relativePath) const;
   std::unique_ptr<DataStream> openDataFile(const std::string& relativePath, std::string* error);
-  std::optional<Image> loadImage(const std::string& relativePath);
+  // Gives no image for a file that does not decode; when it is refused for
+  // going beyond the image limits, `refusal` (if given) says why.
+  std::optional<Image> loadImage(const std::string& relativePath, std::string* refusal = nullptr);
   void setImageFlags(unsigned flags) { imageFlags_ = flags; }
 
  private:
@@ -122,6 +128,7 @@ class Platform {
   uint64_t queries_ = 0;
   uint64_t nextIntake_ = 0;
   unsigned imageFlags_ = kImageMasked | kImageFiltered;
+  uint64_t imageBytesLoaded_ = 0;
   uint64_t rngState_;
   double windowOpenedAt_ = 0;
   int windowRefreshHz_ = 0;

@@ -2,9 +2,13 @@
 
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -21,43 +25,41 @@ constexpr size_t kSignatureBytes = 8;
 [[noreturn]] void onPngError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
 void onPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-// Decodes the whole picture into `info`, its signature already read from `file`.
-// libpng reports errors by longjmp into this frame, so it holds nothing with a
-// destructor and does nothing after png_read_png() that could still jump.
-bool readPng(png_structp png, png_infop info, FILE* file) {
+// Reads the picture's header and sets up its decoding to 8 bits per sample,
+// interlacing undone; png_get_*() then tell the decoded picture's size.
+// libpng reports errors by longjmp into this frame (and readRows()'s), so they
+// hold nothing with a destructor and do nothing after the call that could still jump.
+bool readHeader(png_structp png, png_infop info, FILE* file) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   png_set_sig_bytes(png, int(kSignatureBytes));
-  png_set_user_limits(png, png_uint_32(kMaxImageSide), png_uint_32(kMaxImageSide));
+  // Every width and height the format allows; what a picture may cost is
+  // decided on its size in bytes, after this.
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
   // Only IHDR, PLTE, tRNS, IDAT and IEND matter to the picture; every other chunk
   // (gamma, colour profile, text, ...) is skipped unread, so it can neither
   // change the colours nor cost time and memory.
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-  png_read_png(png, info, PNG_TRANSFORM_EXPAND | PNG_TRANSFORM_STRIP_16, nullptr);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
   return true;
 }
 
-// Copies the decoded rows (8 bits per sample, 1 to 4 channels) into `image`.
-bool convertRows(png_structp png, png_infop info, unsigned imageFlags, Image& image) {
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  if (width == 0 || height == 0 || width > png_uint_32(kMaxImageSide) ||
-      height > png_uint_32(kMaxImageSide))
-    return false;
-  if (png_get_bit_depth(png, info) != 8) return false;
+// Decodes the picture into `rows` (png_get_rowbytes() bytes each) and reads the file to its end.
+bool readRows(png_structp png, png_infop info, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  png_read_end(png, info);
+  return true;
+}
 
-  const int colorType = png_get_color_type(png, info);
-  const int channels = png_get_channels(png, info);
-  const bool colorMatches = (colorType == PNG_COLOR_TYPE_GRAY && channels == 1) ||
-                            (colorType == PNG_COLOR_TYPE_GRAY_ALPHA && channels == 2) ||
-                            (colorType == PNG_COLOR_TYPE_RGB && channels == 3) ||
-                            (colorType == PNG_COLOR_TYPE_RGB_ALPHA && channels == 4);
-  if (!colorMatches) return false;
-  if (png_get_rowbytes(png, info) < size_t(width) * size_t(channels)) return false;
-  png_bytepp rows = png_get_rows(png, info);
-  if (!rows) return false;
-
+// Copies the decoded rows (8 bits per sample, `channels` of them) into `image`.
+void convertRows(const png_bytep* rows, png_uint_32 width, png_uint_32 height, int channels, unsigned imageFlags,
+                 Image& image) {
   image.width = int(width);
   image.height = int(height);
   image.hadAlpha = channels == 2 || channels == 4;
@@ -89,7 +91,6 @@ bool convertRows(png_structp png, png_infop info, unsigned imageFlags, Image& im
         break;
     }
   }
-  return true;
 }
 
 // Owns the open file and libpng's structures, releasing them on every path.
@@ -109,10 +110,30 @@ struct PngSession {
 
 }  // namespace
 
-std::optional<Image> loadPngImage(const std::string& path, unsigned imageFlags) {
+std::string sizeText(uint64_t bytes) {
+  constexpr uint64_t kMiB = uint64_t(1) << 20;
+  if (bytes < kMiB) return std::to_string(bytes) + " bytes";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f MiB", bytes % kMiB == 0 ? 0 : 1, double(bytes) / double(kMiB));
+  return text;
+}
+
+std::optional<Image> loadPngImage(const std::string& path, unsigned imageFlags, const ImageLimits& limits,
+                                  std::string* refusal) {
+  auto refuse = [&](const std::string& why) -> std::optional<Image> {
+    if (refusal) *refusal = why;
+    return std::nullopt;
+  };
   PngSession session;
   session.file = openRegularFileForReading(path);
   if (!session.file) return std::nullopt;
+  // Before a byte is read: libpng reads through every chunk, even those it
+  // skips, so a huge (or sparse) file would cost its whole size in time.
+  struct stat status {};
+  if (::fstat(::fileno(session.file), &status) != 0) return std::nullopt;
+  if (uint64_t(status.st_size) > limits.fileBytes)
+    return refuse("the file has " + sizeText(uint64_t(status.st_size)) + ", more than the " +
+                  sizeText(limits.fileBytes) + " a picture file may have");
 
   png_byte signature[kSignatureBytes];
   if (std::fread(signature, 1, kSignatureBytes, session.file) != kSignatureBytes ||
@@ -123,11 +144,38 @@ std::optional<Image> loadPngImage(const std::string& path, unsigned imageFlags) 
   if (!session.png) return std::nullopt;
   session.info = png_create_info_struct(session.png);
   if (!session.info) return std::nullopt;
-  if (!readPng(session.png, session.info, session.file)) return std::nullopt;
+  if (!readHeader(session.png, session.info, session.file)) return std::nullopt;
+
+  const png_uint_32 width = png_get_image_width(session.png, session.info);
+  const png_uint_32 height = png_get_image_height(session.png, session.info);
+  if (width == 0 || height == 0) return std::nullopt;
+  const uint64_t pixelBytes = uint64_t(width) * uint64_t(height) * sizeof(uint32_t);
+  const std::string picture = "its picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                              " pixels would take " + sizeText(pixelBytes);
+  if (pixelBytes > limits.pixelBytes)
+    return refuse(picture + ", more than the " + sizeText(limits.pixelBytes) + " one picture may take");
+  if (pixelBytes > limits.pixelBytesLeft)
+    return refuse(picture + ", more than the " + sizeText(limits.pixelBytesLeft) +
+                  " that all pictures together may still take");
+
+  const int channels = png_get_channels(session.png, session.info);
+  const int colorType = png_get_color_type(session.png, session.info);
+  const bool colorMatches = (colorType == PNG_COLOR_TYPE_GRAY && channels == 1) ||
+                            (colorType == PNG_COLOR_TYPE_GRAY_ALPHA && channels == 2) ||
+                            (colorType == PNG_COLOR_TYPE_RGB && channels == 3) ||
+                            (colorType == PNG_COLOR_TYPE_RGB_ALPHA && channels == 4);
+  const size_t rowBytes = png_get_rowbytes(session.png, session.info);
+  if (png_get_bit_depth(session.png, session.info) != 8 || !colorMatches ||
+      rowBytes < size_t(width) * size_t(channels))
+    return std::nullopt;
 
   try {
+    std::unique_ptr<png_byte[]> decoded(new png_byte[rowBytes * height]);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = decoded.get() + size_t(y) * rowBytes;
+    if (!readRows(session.png, session.info, rows.data())) return std::nullopt;
     Image image;
-    if (!convertRows(session.png, session.info, imageFlags, image)) return std::nullopt;
+    convertRows(rows.data(), width, height, channels, imageFlags, image);
     finishImage(image);
     return image;
   } catch (const std::bad_alloc&) {

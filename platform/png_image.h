@@ -5,9 +5,12 @@
 // alpha, 16-bit samples cut to their high byte), with no gamma or colour-profile
 // correction; grey becomes equal red, green and blue. An image without alpha of
 // its own is masked when the flags ask for it: alpha 0 exactly where the pixel is
-// (0, 0, 0), 255 elsewhere. Anything that does not decode (a folder, an unreadable
-// or damaged file, a picture too large to hold) gives no image; it never crashes.
+// (0, 0, 0), 255 elsewhere. A picture of any width and height is accepted, as
+// long as it fits the limits (ImageLimits). Anything that does not decode (a
+// folder, an unreadable or damaged file, a picture beyond the limits or too
+// large for the memory there is) gives no image; it never crashes.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,9 +25,21 @@ enum ImageFlag : unsigned {
   kImageDynamic = 8,
 };
 
-// The largest width or height accepted; larger pictures give no image.
-constexpr int kMaxImageSide = 8192;
+// What a picture may cost. All are checked before the picture is decoded: the
+// file's size as the file system tells it, the picture's size as its header
+// tells it, so a file beyond them is neither read through nor decoded.
+struct ImageLimits {
+  uint64_t fileBytes = uint64_t(256) << 20;
+  uint64_t pixelBytes = uint64_t(512) << 20;  // the decoded picture, 4 bytes a pixel
+  uint64_t pixelBytesLeft = UINT64_MAX;       // what all pictures together may still take
+};
 
-std::optional<Image> loadPngImage(const std::string& path, unsigned imageFlags);
+// Decodes the PNG file at `path`. When a picture is refused for going beyond
+// `limits`, `refusal` (if given) says why; it is left empty for any other failure.
+std::optional<Image> loadPngImage(const std::string& path, unsigned imageFlags, const ImageLimits& limits = {},
+                                  std::string* refusal = nullptr);
+
+// A size for people: "4224 bytes" below a MiB, else "512 MiB" or "512.1 MiB".
+std::string sizeText(uint64_t bytes);
 
 }  // namespace murro

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
@@ -156,6 +157,66 @@ TEST_F(TileFolderTest, DrawsItsImageOrTheMissingTilePicture) {
     paint(expected, *c.shows, 40, 20);
     EXPECT_TRUE(samePicture(backend.lastFrame, expected));
   }
+}
+
+// Any size is accepted and kept: a strip twice as wide as 8192 pixels draws
+// its last columns where they belong.
+TEST_F(TileFolderTest, AWideStripIsKeptWhole) {
+  Image strip = solidImage(0, 16384, 8);
+  for (int x = 0; x < strip.width; ++x)
+    for (int y = 0; y < strip.height; ++y)
+      strip.pixels[size_t(y) * size_t(strip.width) + size_t(x)] = makeArgb(255, uint8_t(x), uint8_t(x >> 8), uint8_t(1 + y));
+  finishImage(strip);
+  std::filesystem::create_directories(folder / "s");
+  std::string error;
+  ASSERT_TRUE(demo::writePng(folder / tileName(0), strip, false, &error)) << error;
+  scan();
+  ASSERT_EQ(state.max_img, 1);
+  ASSERT_TRUE(state.tiles[0].has_value());
+  EXPECT_EQ(state.tiles[0]->width, 16384);
+  EXPECT_EQ(state.tiles[0]->height, 8);
+  EXPECT_EQ(backend.err, "");
+
+  ASSERT_TRUE(openEditorWindow(platform, &error)) << error;
+  platform.canvas().clear();
+  drawTile(state, platform, 0, -15000.0f, 100.0f);  // columns 15000 to 16023 in view
+  platform.present(PresentTiming::VerticalBlank);
+  Picture expected = blackPicture();
+  paint(expected, strip, -15000, 100);
+  EXPECT_TRUE(samePicture(backend.lastFrame, expected));
+}
+
+// A picture beyond what one may take, beyond what all may take together, or in
+// a file beyond what a tile file may have, is refused: its tile counts, has no
+// image, and one line on standard error names it and says why.
+TEST_F(TileFolderTest, TilesBeyondTheLimitsAreRefusedOneLineEach) {
+  PlatformOptions options;
+  options.imageLimits.pixelBytes = 8 << 10;  // a 32 x 32 tile takes 4 KiB
+  options.allImagesBytes = 10 << 10;
+  Platform limited(backend, folder.path(), options);
+  std::filesystem::create_directories(folder / "s");
+  const std::pair<int, int> sides[] = {{32, 32}, {64, 64}, {32, 32}, {32, 32}, {16, 16}, {8, 8}};
+  std::string error;
+  for (size_t n = 0; n < std::size(sides); ++n)
+    ASSERT_TRUE(demo::writePng(folder / tileName(int32_t(n)),
+                               solidImage(tileColour(int(n)), sides[n].first, sides[n].second), false, &error))
+        << error;
+  // Tile 5's file reaches 300 MiB: sparse, nothing on the disk past its picture.
+  std::filesystem::resize_file(folder / tileName(5), uint64_t(300) << 20);
+
+  setTileImageFlags(limited);
+  scanTiles(state, limited);
+  ASSERT_EQ(state.max_img, 6) << "a refused tile counts";
+  const bool loaded[] = {true, false, true, false, true, false};
+  for (size_t n = 0; n < std::size(loaded); ++n) EXPECT_EQ(state.tiles[n].has_value(), loaded[n]) << tileName(int32_t(n));
+
+  const std::string& err = backend.err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+  for (const char* reason : {"64 x 64 pixels would take 16384 bytes, more than the 8192 bytes one picture may take",
+                             "32 x 32 pixels would take 4096 bytes, more than the 2048 bytes that all pictures",
+                             "the file has 300 MiB, more than the 256 MiB a picture file may have"})
+    EXPECT_NE(err.find(reason), std::string::npos) << reason << "\n" << err;
+  for (int n : {1, 3, 5}) EXPECT_NE(err.find("tile " + (folder / tileName(n)) + ": "), std::string::npos) << err;
 }
 
 }  // namespace

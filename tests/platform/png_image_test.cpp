@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
+#include <zlib.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -267,15 +268,103 @@ TEST_F(PngRejects, FilesThatAreNotWholePngs) {
   EXPECT_FALSE(loadPngImage(writeBytes("flipped.png", flipped), 0));
 }
 
-TEST_F(PngRejects, PicturesLargerThanTheLimit) {
-  const unsigned side = unsigned(kMaxImageSide);
-  const std::vector<uint8_t> row(side + 1, 7);
-  const std::optional<Image> widest = loadPngImage(writePng("w.png", PNG_FORMAT_GRAY, side, 1, row), 0);
-  ASSERT_TRUE(widest);
-  EXPECT_EQ(widest->width, kMaxImageSide);
-  EXPECT_EQ(widest->at(kMaxImageSide - 1, 0), 0xff070707u);
-  EXPECT_FALSE(loadPngImage(writePng("w1.png", PNG_FORMAT_GRAY, side + 1, 1, row), 0));
-  EXPECT_FALSE(loadPngImage(writePng("h1.png", PNG_FORMAT_GRAY, 1, side + 1, row), 0));
+// --- Any shape, within what a picture may cost --------------------------------
+
+// A PNG whose header claims `width` x `height` grey pixels; its picture data is
+// one empty deflate block, far too short for any such picture.
+std::vector<char> pngClaiming(uint32_t width, uint32_t height) {
+  std::vector<char> bytes = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  auto chunk = [&](const char* type, std::vector<uint8_t> data) {
+    auto be32 = [&](uint32_t v) {
+      for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(char(v >> shift));
+    };
+    be32(uint32_t(data.size()));
+    std::vector<uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    bytes.insert(bytes.end(), typed.begin(), typed.end());
+    be32(uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
+  };
+  auto be = [](uint32_t v) {
+    return std::vector<uint8_t>{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+  };
+  std::vector<uint8_t> header = be(width);
+  for (uint8_t b : be(height)) header.push_back(b);
+  for (uint8_t b : {8, 0, 0, 0, 0}) header.push_back(b);  // 8-bit grey, no interlacing
+  chunk("IHDR", header);
+  chunk("IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+  chunk("IEND", {});
+  return bytes;
+}
+
+using PngShapes = PngFixtureFolder;
+
+TEST_F(PngShapes, EveryShapeIsAcceptedAndKept) {
+  struct Shape {
+    uint32_t width, height;
+  };
+  for (const Shape& shape : {Shape{16384, 8}, Shape{1, 20000}, Shape{40, 40}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    std::vector<uint8_t> grey(size_t(shape.width) * shape.height);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t(1 + i % 251);
+    std::string refusal;
+    const std::optional<Image> image =
+        loadPngImage(writePng("shape.png", PNG_FORMAT_GRAY, shape.width, shape.height, grey), 0, {}, &refusal);
+    ASSERT_TRUE(image) << refusal;
+    EXPECT_EQ(image->width, int(shape.width));
+    EXPECT_EQ(image->height, int(shape.height));
+    const size_t last = grey.size() - 1;
+    EXPECT_EQ(image->pixels[last], makeArgb(255, grey[last], grey[last], grey[last]));
+  }
+}
+
+TEST_F(PngShapes, PicturesBeyondTheLimitsAreRefusedBeforeTheyAreDecoded) {
+  const std::string tile = writePng("tile.png", PNG_FORMAT_GRAY, 32, 32, std::vector<uint8_t>(32 * 32, 9));
+  const uint64_t tileFileBytes = fs::file_size(tile);
+  struct Case {
+    const char* name;
+    std::string file;
+    ImageLimits limits;
+    const char* refusal;  // nullptr: the picture loads
+  };
+  const Case cases[] = {
+      {"at the picture limit", tile, {tileFileBytes, 32 * 32 * 4}, nullptr},
+      {"a pixel row beyond it", writePng("33.png", PNG_FORMAT_GRAY, 32, 33, std::vector<uint8_t>(32 * 33, 9)),
+       {tileFileBytes * 2, 32 * 32 * 4}, "its picture of 32 x 33 pixels would take 4224 bytes, more than the 4096 bytes one picture may take"},
+      {"a byte beyond the file limit", tile, {tileFileBytes - 1, 32 * 32 * 4}, "a picture file may have"},
+      {"a byte beyond what is left for all", tile, {tileFileBytes, 32 * 32 * 4, 32 * 32 * 4 - 1},
+       "4096 bytes, more than the 4095 bytes that all pictures together may still take"},
+      // The header alone tells: the picture is never allocated (the sanitizer
+      // build would abort on an allocation this large) nor decoded.
+      {"just above 512 MiB", writeBytes("wide.png", pngClaiming(16384, 8193)), {},
+       "its picture of 16384 x 8193 pixels would take 512.1 MiB, more than the 512 MiB one picture may take"},
+      {"the largest the format allows", writeBytes("huge.png", pngClaiming(0x7fffffff, 0x7fffffff)), {},
+       "its picture of 2147483647 x 2147483647 pixels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string refusal;
+    const std::optional<Image> image = loadPngImage(c.file, 0, c.limits, &refusal);
+    if (!c.refusal) {
+      ASSERT_TRUE(image) << refusal;
+      EXPECT_EQ(refusal, "");
+      continue;
+    }
+    EXPECT_FALSE(image);
+    EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+  }
+  // A header that claims little over data too short for it fails to decode, unrefused.
+  std::string refusal;
+  EXPECT_FALSE(loadPngImage(writeBytes("short.png", pngClaiming(64, 64)), 0, {}, &refusal));
+  EXPECT_EQ(refusal, "") << "a damaged picture is not one refused for its size";
+}
+
+TEST_F(PngShapes, AFileLargerThan256MiBIsRefusedUnread) {
+  // Sparse: 300 MiB long, a valid tile at its start, nothing on the disk beyond.
+  const std::string file = writePng("sparse.png", PNG_FORMAT_GRAY, 32, 32, std::vector<uint8_t>(32 * 32, 9));
+  fs::resize_file(file, uint64_t(300) << 20);
+  std::string refusal;
+  EXPECT_FALSE(loadPngImage(file, 0, {}, &refusal));
+  EXPECT_EQ(refusal, "the file has 300 MiB, more than the 256 MiB a picture file may have");
 }
 
 // --- Damaged and hostile files -----------------------------------------------
@@ -292,8 +381,6 @@ TEST(PngDamaged, EveryFileLoadsOrGivesNoImage) {
         if (!image) continue;
         EXPECT_GE(image->width, 1);
         EXPECT_GE(image->height, 1);
-        EXPECT_LE(image->width, kMaxImageSide);
-        EXPECT_LE(image->height, kMaxImageSide);
         EXPECT_EQ(image->pixels.size(), size_t(image->width) * size_t(image->height));
       }
       ++files;
