@@ -3,6 +3,7 @@
 #include "editor/tiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -17,7 +18,7 @@ namespace murro::testing {
 namespace {
 
 // What stands at one tile name in the fixture folder.
-enum class At { Png, Folder, Garbage, EmptyFile, Nothing };
+enum class At { Png, Folder, Garbage, EmptyFile, Fifo, Nothing };
 
 struct TileFolderTest : EditorParts {
   // Lays out s/<n>.png for each entry; a Png is a solid tile of tileColour(n).
@@ -38,6 +39,9 @@ struct TileFolderTest : EditorParts {
           break;
         case At::EmptyFile:
           ASSERT_TRUE(demo::writeFile(path, {}, &error)) << error;
+          break;
+        case At::Fifo:  // a named pipe nobody writes to: opening it to read would wait forever
+          ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
           break;
         case At::Nothing:
           break;
@@ -92,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"undecodable_counts_without_image", {At::Garbage, At::Png, At::EmptyFile, At::Png}, 4},
         ScanCase{"no_tile_folder", {}, 0},
         ScanCase{"first_name_missing", {At::Nothing, At::Png, At::Png}, 0},
+        ScanCase{"fifo_ends_the_scan_unopened", {At::Png, At::Fifo, At::Png}, 1},
         ScanCase{"two_digit_names", pngs(100), 100}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
