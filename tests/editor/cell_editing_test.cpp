@@ -5,7 +5,9 @@
 
 #include <functional>
 
+#include "editor/cell_editing.h"
 #include "editor/level_file.h"
+#include "editor/murro_open.h"
 #include "tests/support/editor_harness.h"
 
 namespace murro::testing {
@@ -55,6 +57,25 @@ TEST(CellEditing, LeftButtonEditsOnlyStrictlyInsideTheCell) {
     if (s.editsCell0) expected[kLevel2] = 3;
     EXPECT_EQ(run.fileNow(), expected);
   }
+}
+
+TEST(CellEditing, EditTestReadsTheMouseForEachComparison) {
+  // The pass's first queries are cell 0's: the left button, then x, x, y, y.
+  // The mouse starts inside cell (0, 1) and moves inside cell (0, 0) between
+  // the x and the y comparisons: only cell 0 holds it for every comparison made.
+  EditorRun run;
+  std::string error;
+  ASSERT_TRUE(openEditorWindow(*run.platform, &error)) << error;
+  ASSERT_TRUE(loadStartLevel(run.state, *run.platform));
+  std::vector<int32_t>& map = *run.state.MapArea;
+  map[0] = map[256] = 100;
+  run.state.save_img = 3;
+  run.mouseAfter(0, 16, 48).buttonDownAfter(0, button::Left);
+  run.backend.atQuery(4, InputEvent::mouseMove(16, 16));
+  cellEditing(run.state, *run.platform);
+  ASSERT_TRUE(run.backend.scriptDone());
+  EXPECT_EQ(map[0], 3);
+  EXPECT_EQ(map[256], 100);
 }
 
 TEST(CellEditing, LeftButtonPaintsTileZeroBeforeAnyPick) {

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "editor/level_file.h"
+#include "editor/murro_open.h"
 #include "editor/tiles.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/picture_checks.h"
@@ -100,6 +101,27 @@ TEST(EditingView, HoverMarksTheCellWhoseSquareHoldsTheMouse) {
     paint(expected, dot, x, y);
     EXPECT_TRUE(samePicture(run.backend.frames[k].pixels, expected));
   }
+}
+
+TEST(EditingView, HoverTestReadsTheMouseForEachComparison) {
+  // The pass's first queries are cell 0's four comparisons. The mouse starts
+  // over cell (0, 1) and moves over cell (0, 0) between cell 0's x and y
+  // comparisons: only cell 0 holds the mouse for every comparison made.
+  EditorRun run(64, dataWithLevel2(pattern));
+  std::string error;
+  ASSERT_TRUE(openEditorWindow(*run.platform, &error)) << error;
+  setTileImageFlags(*run.platform);
+  scanTiles(run.state, *run.platform);
+  ASSERT_TRUE(loadStartLevel(run.state, *run.platform));
+  run.mouseAfter(0, 16, 40);
+  run.backend.atQuery(3, InputEvent::mouseMove(16, 8));
+  run.platform->canvas().clear();
+  drawingPass(run.state, *run.platform);
+  run.platform->present(PresentTiming::VerticalBlank);
+  ASSERT_TRUE(run.backend.scriptDone());
+  Picture expected = patternPicture(0, 0);
+  paint(expected, solid(0), 0, 0);  // the brush over cell (0, 0); it covers the frame's top and left lines
+  EXPECT_TRUE(samePicture(run.backend.lastFrame, expected));
 }
 
 TEST(EditingView, HoverFrameShowsOnlyWhereNoLaterCellCoversIt) {

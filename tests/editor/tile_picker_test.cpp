@@ -6,6 +6,8 @@
 #include <string>
 
 #include "editor/level_file.h"
+#include "editor/murro_open.h"
+#include "editor/tile_picker.h"
 #include "editor/tiles.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/picture_checks.h"
@@ -244,6 +246,23 @@ INSTANTIATE_TEST_SUITE_P(Table, Picks,
                            auto n = [](int v) { return v < 0 ? "m" + std::to_string(-v) : std::to_string(v); };
                            return "at_" + n(info.param.x) + "_" + n(info.param.y);
                          });
+
+TEST(TilePicker, HoverTestReadsTheMouseForEachComparison) {
+  // The grid's first queries are square (0, 0)'s four comparisons. The mouse
+  // starts over square (0, 1) with the left button held and moves over square
+  // (0, 0) between the x and the y comparisons: the pick is tile 0, the one
+  // square that holds the mouse for every comparison made.
+  EditorRun run;
+  std::string error;
+  ASSERT_TRUE(openEditorWindow(*run.platform, &error)) << error;
+  run.state.save_img = 99;
+  run.mouseAfter(0, 16, 40).buttonDownAfter(0, button::Left);
+  run.backend.atQuery(3, InputEvent::mouseMove(16, 8));
+  run.backend.atQuery(20, InputEvent::buttonUp(button::Left));
+  EXPECT_EQ(tilePickerGrid(run.state, *run.platform), PickerFrame::BackToEditing);
+  ASSERT_TRUE(run.backend.scriptDone());
+  EXPECT_EQ(run.state.save_img, 0);
+}
 
 TEST(TilePicker, PickedTileIsWhatTheLeftButtonPaints) {
   EditorRun run;
