@@ -284,6 +284,22 @@ TEST(TilePicker, PickedTileIsWhatTheLeftButtonPaints) {
   EXPECT_EQ(level, before) << "only the painted cell changed";
 }
 
+// Space and a pick in one picker frame: the grid comes first, so the pick
+// happens; the Space press, not used up, opens the picker again from the
+// editing frame that follows.
+TEST(TilePicker, SpaceTestComesAfterTheGrid) {
+  EditorRun run;
+  run.keepAllFrames();
+  openPickerAtStart(run);
+  run.mouseAfter(1, 96, 160).buttonDownAfter(1, button::Left).pressAfter(1, vk::Space);
+  run.backend.atTime(500, InputEvent::buttonUp(button::Left));
+  run.escapeAfter(2);
+  EXPECT_EQ(run.run(), 0);
+  EXPECT_EQ(run.state.save_img, 43);
+  ASSERT_EQ(frameKinds(run.backend), "PPES") << "picker, (pick; editing frame takes Space) picker, editing, end";
+  EXPECT_GE(run.backend.frames[1].timeMs, 500.0 + 100.0) << "after the release and the pause into the picker";
+}
+
 // Keys the picker does not ask about, pressed while it is shown, count in the
 // first editing frame after it.
 TEST(TilePicker, KeysPressedInThePickerActInTheFirstEditingFrame) {
