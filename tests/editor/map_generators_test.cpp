@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "editor/level_file.h"
@@ -116,6 +117,39 @@ TEST(MapGenerators, FirstScrambleOfEveryRunIsTheSameAndNeverDrawsTheLastCell) {
   for (int v = 0; v < 256; ++v)
     repeats |= std::count(after.begin(), after.end(), v) > std::count(before.begin(), before.end(), v);
   EXPECT_TRUE(repeats);
+}
+
+// A count of presses other than exactly one does nothing, and the query uses them up.
+TEST(MapGenerators, TwoPressesBetweenTwoQueriesDoNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(EditorRun&)> script;
+    int mirrors;
+  };
+  const Case cases[] = {
+      {"two H presses in one frame", [](EditorRun& r) { r.pressAfter(0, vk::H).pressAfter(0, vk::H); }, 0},
+      {"two R presses in one frame", [](EditorRun& r) { r.pressAfter(0, vk::R).pressAfter(0, vk::R); }, 0},
+      {"two H presses during a mirror's pause",
+       [](EditorRun& r) {
+         r.pressAfter(0, vk::H);
+         for (double t : {100.0, 200.0})
+           r.backend.atTime(t, InputEvent::keyDown(vk::H)).atTime(t + 10, InputEvent::keyUp(vk::H));
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRun run;
+    c.script(run);
+    run.escapeAfter(2);
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.backend.shown, 3u);
+    std::string out;
+    for (int i = 0; i < c.mirrors; ++i) out += kMirrorLine;
+    EXPECT_EQ(run.backend.out, out + "Gotowo\r\n");
+    const std::vector<uint8_t> before = levelArea(run.originalFile, 2);
+    EXPECT_EQ(levelArea(run.fileNow(), 2), c.mirrors == 1 ? mirrored(before) : before);
+  }
 }
 
 TEST(MapGenerators, HAndRInOneFrameMirrorOnly) {
