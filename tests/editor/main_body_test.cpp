@@ -7,17 +7,11 @@
 
 #include "editor/level_file.h"
 #include "tests/support/editor_harness.h"
+#include "tests/support/picture_checks.h"
 #include "tools/demo_data.h"
 
 namespace murro::testing {
 namespace {
-
-bool anyWhiteIn(const std::vector<uint32_t>& frame, int x0, int y0, int x1, int y1) {
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if ((frame[size_t(y) * kWindowWidth + size_t(x)] & 0xFFFFFFu) == 0xFFFFFFu) return true;
-  return false;
-}
 
 TEST(MainBody, EscapeOnTheFirstFrameSavesUnchangedAndSaysGotowo) {
   EditorRun run;
@@ -33,13 +27,20 @@ TEST(MainBody, EscapeOnTheFirstFrameSavesUnchangedAndSaysGotowo) {
   const auto& last = run.backend.frames[1];
   EXPECT_EQ(editing.timing, PresentTiming::VerticalBlank);
   EXPECT_EQ(last.timing, PresentTiming::Default);
-  // "Patch save" over the last editing frame, which is not cleared first.
-  EXPECT_FALSE(anyWhiteIn(editing.pixels, 0, 0, 80, 8));
-  EXPECT_TRUE(anyWhiteIn(last.pixels, 0, 0, 80, 8));
-  for (int y = 0; y < kWindowHeight; y += 7)
-    for (int x = (y < 8 ? 80 : 0); x < kWindowWidth; x += 5)
-      ASSERT_EQ(last.pixels[size_t(y) * kWindowWidth + size_t(x)],
-                editing.pixels[size_t(y) * kWindowWidth + size_t(x)]);
+  // "Patch save" in the font, at the top left, over the last editing frame,
+  // which is not cleared first.
+  Canvas text(kWindowWidth, kWindowHeight);
+  text.clear();
+  text.drawText(0, 0, "Patch save");
+  Picture expected = editing.pixels;
+  size_t textPixels = 0;
+  for (size_t i = 0; i < expected.size(); ++i)
+    if (text.pixels()[i] == kWhite) {
+      expected[i] = kWhite;
+      ++textPixels;
+    }
+  ASSERT_GT(textPixels, 50u);
+  EXPECT_TRUE(samePicture(last.pixels, expected));
   // The shut-down present waits for no refresh; 400 ms pass before the end.
   EXPECT_GE(run.backend.nowMs() - last.timeMs, 400.0);
 }
