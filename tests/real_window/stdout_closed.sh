@@ -1,0 +1,22 @@
+# stdout_closed.sh: the editor started with its standard output closed runs
+# and ends as usual, and "Gotowo" never lands in "1.gen" (nor anywhere else the
+# editor writes): every byte of "1.gen" stays as it was.
+source "$(dirname "$0")/common.sh"
+in_own_x_server "$@"
+begin_test
+
+dir=$(fixture_folder run)
+# The editor finds "1.gen" beside its own executable, not beside the script
+# that starts it with standard output closed.
+mv "$dir/murro_open" "$dir/murro_open.editor"
+printf '#!/bin/sh\nexec "$(dirname "$0")/murro_open.editor" >&-\n' >"$dir/murro_open"
+chmod +x "$dir/murro_open"
+
+start_editor "$dir"
+click_cell 6 5 3 # a paint, so that the level written back differs from the file
+end_with_escape "$dir"
+expect_clean_end "$dir" ''
+cp "$dir/original.gen" "$dir/expected.gen"
+"$MURRO_FIXTURE_BYTES" set "$dir/expected.gen" $((0x77700 + 256 * 5 + 6)) 5
+expect_file "$dir/1.gen" "$dir/expected.gen"
+note "passed"
