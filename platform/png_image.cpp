@@ -25,10 +25,10 @@ constexpr size_t kSignatureBytes = 8;
 [[noreturn]] void onPngError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
 void onPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-// Reads the picture's header and sets up its decoding to 8 bits per sample,
-// interlacing undone; png_get_*() then tell the decoded picture's size.
-// libpng reports errors by longjmp into this frame (and readRows()'s), so they
-// hold nothing with a destructor and do nothing after the call that could still jump.
+// Reads the picture's header: png_get_image_width() and _height() then tell
+// its size. libpng reports errors by longjmp into this frame (and those of
+// startDecoding() and readRows()), so they hold nothing with a destructor and
+// do nothing after the call that could still jump.
 bool readHeader(png_structp png, png_infop info, FILE* file) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
@@ -42,6 +42,13 @@ bool readHeader(png_structp png, png_infop info, FILE* file) {
   // change the colours nor cost time and memory.
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
+  return true;
+}
+
+// Sets up decoding to 8 bits per sample, interlacing undone. libpng allocates
+// its row buffers here, so the picture's size must have been checked before.
+bool startDecoding(png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png))) return false;
   png_set_expand(png);
   png_set_strip_16(png);
   png_set_interlace_handling(png);
@@ -157,6 +164,7 @@ std::optional<Image> loadPngImage(const std::string& path, unsigned imageFlags, 
   if (pixelBytes > limits.pixelBytesLeft)
     return refuse(picture + ", more than the " + sizeText(limits.pixelBytesLeft) +
                   " that all pictures together may still take");
+  if (!startDecoding(session.png, session.info)) return std::nullopt;
 
   const int channels = png_get_channels(session.png, session.info);
   const int colorType = png_get_color_type(session.png, session.info);

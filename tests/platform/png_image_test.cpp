@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
-#include <zlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -315,6 +316,18 @@ TEST_F(PngShapes, EveryShapeIsAcceptedAndKept) {
     const size_t last = grey.size() - 1;
     EXPECT_EQ(image->pixels[last], makeArgb(255, grey[last], grey[last], grey[last]));
   }
+}
+
+TEST_F(PngShapes, AWidePictureIsRefusedBeforeLibpngSetsUpItsRows) {
+  // For this header libpng's two row buffers would take 2 GiB each; the
+  // process's peak memory would show them.
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  std::string refusal;
+  EXPECT_FALSE(loadPngImage(writeBytes("widest.png", pngClaiming(0x7fffffff, 1)), 0, {}, &refusal));
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_NE(refusal.find("2147483647 x 1 pixels"), std::string::npos) << refusal;
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 << 10) << "KiB more at the peak";
 }
 
 TEST_F(PngShapes, PicturesBeyondTheLimitsAreRefusedBeforeTheyAreDecoded) {
