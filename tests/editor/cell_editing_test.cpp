@@ -64,9 +64,7 @@ TEST(CellEditing, EditTestReadsTheMouseForEachComparison) {
   // The mouse starts inside cell (0, 1) and moves inside cell (0, 0) between
   // the x and the y comparisons: only cell 0 holds it for every comparison made.
   EditorRun run;
-  std::string error;
-  ASSERT_TRUE(openEditorWindow(*run.platform, &error)) << error;
-  ASSERT_TRUE(loadStartLevel(run.state, *run.platform));
+  ASSERT_TRUE(startUp(run.state, *run.platform));  // no input query: the pass's are the first
   std::vector<int32_t>& map = *run.state.MapArea;
   map[0] = map[256] = 100;
   run.state.save_img = 3;

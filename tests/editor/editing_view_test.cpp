@@ -108,11 +108,7 @@ TEST(EditingView, HoverTestReadsTheMouseForEachComparison) {
   // over cell (0, 1) and moves over cell (0, 0) between cell 0's x and y
   // comparisons: only cell 0 holds the mouse for every comparison made.
   EditorRun run(64, dataWithLevel2(pattern));
-  std::string error;
-  ASSERT_TRUE(openEditorWindow(*run.platform, &error)) << error;
-  setTileImageFlags(*run.platform);
-  scanTiles(run.state, *run.platform);
-  ASSERT_TRUE(loadStartLevel(run.state, *run.platform));
+  ASSERT_TRUE(startUp(run.state, *run.platform));  // no input query: the pass's are the first
   run.mouseAfter(0, 16, 40);
   run.backend.atQuery(3, InputEvent::mouseMove(16, 8));
   run.platform->canvas().clear();
@@ -271,11 +267,7 @@ TEST(EditingView, TileWithoutImageShowsTheMissingTilePicture) {
 
 TEST(EditingView, BrushPreviewDrawsTheBrushTileUnlimited) {
   EditorRun run(64, dataWithLevel2(pattern));
-  std::string error;
-  ASSERT_TRUE(openEditorWindow(*run.platform, &error)) << error;
-  setTileImageFlags(*run.platform);
-  scanTiles(run.state, *run.platform);
-  ASSERT_TRUE(loadStartLevel(run.state, *run.platform));
+  ASSERT_TRUE(startUp(run.state, *run.platform));
   run.mouseAfter(0, 100, 40);
   for (int32_t brush : {63, 64, 70, -1}) {
     SCOPED_TRACE(brush);
