@@ -7,10 +7,7 @@ in_own_x_server "$@"
 begin_test
 
 dir=$(fixture_folder run)
-at=$((0x77700 + 256 * 5 + 6)) # level 2, column 6, row 5
-cp "$dir/original.gen" "$dir/expected.gen"
-"$MURRO_FIXTURE_BYTES" set "$dir/expected.gen" $at 5
-cmp -s "$dir/original.gen" "$dir/expected.gen" && fail "the fixture already holds 5 at the painted cell"
+expect_right_button_paint "$dir" 6 5
 
 start_editor "$dir"
 mouse_to 900 700 # off the picker's grid

@@ -154,7 +154,8 @@ start_editor() {
 focus_window() {
   local i
   for ((i = 0; i < 50; i++)); do
-    [[ $(xdo getwindowfocus) == "$1" ]] && return 0
+    # No window at all has the focus after the focused one was unmapped.
+    [[ $(timeout 10 xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
     xdo windowfocus "$1"
     sleep 0.1
   done

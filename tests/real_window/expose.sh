@@ -41,12 +41,8 @@ kill "$cover"
 wait "$cover" 2>/dev/null || true
 expect_shown_again "covered by another window and uncovered"
 
-# Unmapped, the window lost the keyboard focus (to none at all); Escape needs it.
-for ((i = 0; i < 50; i++)); do
-  [[ $(timeout 10 xdotool getwindowfocus 2>/dev/null) == "$WID" ]] && break
-  xdo windowfocus "$WID"
-  sleep 0.1
-done
+# Unmapped, the window lost the keyboard focus; Escape needs it.
+focus_window "$WID"
 end_with_escape "$dir"
 expect_clean_end "$dir" 'Gotowo\r\n'
 expect_file "$dir/1.gen" "$dir/original.gen"

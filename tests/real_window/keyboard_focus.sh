@@ -32,15 +32,9 @@ OTHER=$(timeout 10 xdotool search --sync --onlyvisible --class xlogo | head -1) 
 xset r on || fail "xset r on failed"
 [[ $(xset q) == *"auto repeat:  on"* ]] || fail "auto-repeat is not on"
 
-# focus_to WINDOW: gives WINDOW the keyboard focus and waits until it has it.
+# focus_to WINDOW: gives WINDOW the keyboard focus, and the editor time to take in the change.
 focus_to() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    xdo windowfocus "$1"
-    [[ $(xdo getwindowfocus) == "$1" ]] && break
-    sleep 0.1
-  done
-  [[ $(xdo getwindowfocus) == "$1" ]] || fail "window $1 does not get the keyboard focus"
+  focus_window "$1"
   sleep 0.2
 }
 

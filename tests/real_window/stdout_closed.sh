@@ -12,11 +12,10 @@ mv "$dir/murro_open" "$dir/murro_open.editor"
 printf '#!/bin/sh\nexec "$(dirname "$0")/murro_open.editor" >&-\n' >"$dir/murro_open"
 chmod +x "$dir/murro_open"
 
+expect_right_button_paint "$dir" 6 5 # so that the level written back differs from the file
 start_editor "$dir"
-click_cell 6 5 3 # a paint, so that the level written back differs from the file
+click_cell 6 5 3
 end_with_escape "$dir"
 expect_clean_end "$dir" ''
-cp "$dir/original.gen" "$dir/expected.gen"
-"$MURRO_FIXTURE_BYTES" set "$dir/expected.gen" $((0x77700 + 256 * 5 + 6)) 5
 expect_file "$dir/1.gen" "$dir/expected.gen"
 note "passed"
