@@ -1,6 +1,8 @@
 # stdout_closed.sh: the editor started with its standard output closed runs
-# and ends as usual, and "Gotowo" never lands in "1.gen" (nor anywhere else the
-# editor writes): every byte of "1.gen" stays as it was.
+# and ends as usual, and "Gotowo" never lands in "1.gen" (nor in any other file
+# the editor opens): the closed descriptor is taken by /dev/null at once, so no
+# file the editor opens later can get its number, and "1.gen" holds just the
+# edit made.
 source "$(dirname "$0")/common.sh"
 in_own_x_server "$@"
 begin_test
@@ -14,6 +16,8 @@ chmod +x "$dir/murro_open"
 
 expect_right_button_paint "$dir" 6 5 # so that the level written back differs from the file
 start_editor "$dir"
+taken_by=$(readlink "/proc/$EDITOR_PID/fd/1") || fail "cannot see the editor's standard output"
+[[ $taken_by == /dev/null ]] || fail "the editor's closed standard output is now $taken_by, not /dev/null"
 click_cell 6 5 3
 end_with_escape "$dir"
 expect_clean_end "$dir" ''
