@@ -102,7 +102,6 @@ void BM_EditingFrameLevel3Headless(benchmark::State& st) {
   HeadlessBackend backend;
   headlessBackend(backend);
   EditorOnLevel3 editor(backend);
-  editor.state.reusePictures = false;
   for (auto _ : st)
     if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
 }

@@ -33,21 +33,6 @@ struct EditorState {
   float zoomY = 1.0f;
   // Tile n's image, or nullopt when its name gave none; max_img entries.
   std::vector<std::optional<Image>> tiles;
-
-  // What the picture on screen was drawn from, so that a frame which would
-  // draw the very same picture skips drawing and sending it (an idle editor
-  // then costs next to nothing).
-  enum class Screen { None, Editing, TilePicker };
-  struct PictureSource {
-    Screen screen = Screen::None;  // which loop drew it; None: nothing reusable
-    int mouseX = 0, mouseY = 0;
-    // Editing only: the level buffer as drawn, the scroll (where the first cell
-    // stood) and the brush tile.
-    std::vector<int32_t> cells;
-    double scrollX = 0, scrollY = 0;
-    int32_t brush = 0;
-  } shown;
-  bool reusePictures = true;  // off: every frame is drawn in full (tests compare both)
 };
 
 }  // namespace murro

@@ -40,62 +40,9 @@ bool startUp(EditorState& state, Platform& platform) {
   return loadStartLevel(state, platform);
 }
 
-namespace {
-
-using Screen = EditorState::Screen;
-
-// Whether drawing `screen` now would give exactly the picture on screen: the
-// same loop drew it from the same mouse position and, for the editing screen,
-// from the same cell values, cells, scroll and brush. The tile picker also
-// needs nothing held, as a held button there picks while the grid is drawn.
-// Pending events are taken in first, as the frame's first query would.
-bool pictureStillShown(const EditorState& state, Platform& platform, Screen screen) {
-  platform.takeInEvents();
-  const EditorState::PictureSource& shown = state.shown;
-  const InputState& input = platform.inputTakenIn();
-  if (!state.reusePictures || shown.screen != screen || shown.mouseX != input.mouseX() ||
-      shown.mouseY != input.mouseY())
-    return false;
-  if (screen == Screen::TilePicker) return !input.anyKeyOrButtonHeld();
-  const std::vector<TGameObject>& cells = state.GameObjectList;
-  return shown.brush == state.save_img &&
-         (cells.empty() || (shown.scrollX == cells[0].X && shown.scrollY == cells[0].Y)) &&
-         shown.cells == *state.MapArea;
-}
-
-// Clears the canvas for a new picture of `screen` and notes what it is drawn
-// from (not reusable until presented); gives the events taken in so far.
-uint64_t beginPicture(EditorState& state, Platform& platform, Screen screen) {
-  platform.canvas().clear();
-  EditorState::PictureSource& shown = state.shown;
-  shown.screen = Screen::None;
-  shown.mouseX = platform.inputTakenIn().mouseX();
-  shown.mouseY = platform.inputTakenIn().mouseY();
-  if (screen == Screen::Editing) {
-    shown.cells = *state.MapArea;
-    shown.scrollX = state.GameObjectList.empty() ? 0 : state.GameObjectList[0].X;
-    shown.scrollY = state.GameObjectList.empty() ? 0 : state.GameObjectList[0].Y;
-    shown.brush = state.save_img;
-  }
-  return platform.inputTakenIn().eventCount();
-}
-
-// What a picture just drawn may be reused as: nothing when events came in while
-// it was drawn (the mouse may have moved between its queries).
-Screen reusableAs(const Platform& platform, uint64_t eventsAtStart, Screen screen) {
-  return platform.inputTakenIn().eventCount() == eventsAtStart ? screen : Screen::None;
-}
-
-}  // namespace
-
 EditingFrameEnd editingFrame(EditorState& state, Platform& platform) {
-  const bool repeat = pictureStillShown(state, platform, Screen::Editing);
-  Screen drawn = Screen::Editing;
-  if (!repeat) {
-    const uint64_t events = beginPicture(state, platform, Screen::Editing);
-    drawingPass(state, platform);
-    drawn = reusableAs(platform, events, Screen::Editing);
-  }
+  platform.canvas().beginPicture();
+  drawingPass(state, platform);
   scrolling(state, platform);
   if (platform.keyHit(keys::TilePicker) == 1) {
     // This frame is never presented.
@@ -105,8 +52,7 @@ EditingFrameEnd editingFrame(EditorState& state, Platform& platform) {
   generatorKeys(state, platform);
   levelKeys(state, platform);
   cellEditing(state, platform);
-  platform.present(PresentTiming::VerticalBlank, repeat);
-  state.shown.screen = drawn;
+  platform.present(PresentTiming::VerticalBlank);
   // While Escape is held the close request is not asked for, so it stays pending.
   if (platform.keyDown(keys::Leave) || platform.closeRequested() || platform.terminationRequested())
     return EditingFrameEnd::ShutDown;
@@ -119,16 +65,10 @@ PickerFrameEnd tilePickerFrame(EditorState& state, Platform& platform) {
   auto leave = [&platform] {
     return platform.terminationRequested() ? PickerFrameEnd::ShutDown : PickerFrameEnd::ToEditing;
   };
-  const bool repeat = pictureStillShown(state, platform, Screen::TilePicker);
-  Screen drawn = Screen::TilePicker;
-  if (!repeat) {
-    const uint64_t events = beginPicture(state, platform, Screen::TilePicker);
-    if (tilePickerGrid(state, platform) == PickerFrame::BackToEditing) return leave();
-    drawn = reusableAs(platform, events, Screen::TilePicker);
-  }
+  platform.canvas().beginPicture();
+  if (tilePickerGrid(state, platform) == PickerFrame::BackToEditing) return leave();
   if (tilePickerSpaceTest(platform) == PickerFrame::BackToEditing) return leave();
-  platform.present(PresentTiming::VerticalBlank, repeat);
-  state.shown.screen = drawn;
+  platform.present(PresentTiming::VerticalBlank);
   // Asked to end, the editor ends from here: a termination request is no close
   // request, which would only lead back to editing.
   if (platform.terminationRequested()) return PickerFrameEnd::ShutDown;

@@ -217,19 +217,84 @@ double scaledEnd(double first, float second, float scale) {
   return scale == 1.0f ? double(second) : first + (double(second) - first) * double(scale);
 }
 
+
+// Rows of whole blocks, each drawn by one unscaled image alone (`opaque`:
+// every pixel drawn; else over black that is not read).
+struct BlockSpan {
+  uint32_t* dst;
+  const uint32_t* src;
+  size_t srcStride;
+  int n;
+  bool opaque;
+};
+
+// Lands `rows` rows of every span, row of pixels by row of pixels across the
+// spans: each framebuffer row is written in one sweep.
+MURRO_ROW_CLONES void blitSpans(const BlockSpan* spans, size_t count, size_t dstStride, int rows) {
+  for (int row = 0; row < rows; ++row) {
+    for (size_t i = 0; i < count; ++i) {
+      const BlockSpan& s = spans[i];
+      uint32_t* d = s.dst + size_t(row) * dstStride;
+      const uint32_t* src = s.src + size_t(row) * s.srcStride;
+      if (s.opaque) {
+        blitRow<Landing::Opaque>(d, src, s.n);
+      } else {
+        blitRow<Landing::OverBlack>(d, src, s.n);
+      }
+    }
+  }
+}
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool covers(const PixelRect& outer, const PixelRect& inner) {
+  return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+}
+
 }  // namespace
 
-Canvas::Canvas(int width, int height)
+Canvas::Canvas(int width, int height) : Canvas(width, height, nullptr) {}
+
+Canvas::Canvas(int width, int height, uint32_t* pixels)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(size_t(width_) * size_t(height_), kBlack),
+      own_(pixels ? 0 : size_t(width_) * size_t(height_), kBlack),
+      px_(pixels ? pixels : own_.data()),
       blocksX_((width_ + kBlock - 1) >> kBlockShift),
       blocksY_((height_ + kBlock - 1) >> kBlockShift),
-      pending_(size_t(blocksX_) * size_t(blocksY_), 0) {}
+      pending_(size_t(blocksX_) * size_t(blocksY_), pixels ? 1 : 0),
+      pendingBlocks_(pixels ? pending_.size() : 0),
+      changed_(pending_.size(), 1),
+      picture_(width_, height_) {}
 
 void Canvas::clear() {
+  recording_ = false;
   std::fill(pending_.begin(), pending_.end(), uint8_t(1));
   pendingBlocks_ = pending_.size();
+  std::fill(changed_.begin(), changed_.end(), uint8_t(1));
+  picture_.forgetAll();
+}
+
+void Canvas::beginPicture() {
+  if (!reusePictures_) {
+    clear();
+    return;
+  }
+  recording_ = true;
+  picture_.begin();
+}
+
+void Canvas::markChanged(const PixelRect& r) const {
+  const int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
+  for (int by = r.y0 >> kBlockShift; by <= (r.y1 - 1) >> kBlockShift; ++by)
+    std::fill_n(changed_.begin() + by * blocksX_ + bx0, bx1 - bx0 + 1, uint8_t(1));
+}
+
+void Canvas::touch(const PixelRect& r) {
+  markChanged(r);
+  picture_.forget(r);
 }
 
 void Canvas::fillBlock(int bx, int by) const {
@@ -237,12 +302,11 @@ void Canvas::fillBlock(int bx, int by) const {
   const int y0 = by << kBlockShift;
   const int x1 = std::min(x0 + kBlock, width_);
   const int y1 = std::min(y0 + kBlock, height_);
-  fillBlack(pixels_.data() + size_t(y0) * size_t(width_), size_t(width_), x0, x1, y1 - y0);
+  fillBlack(px_ + size_t(y0) * size_t(width_), size_t(width_), x0, x1, y1 - y0);
 }
 
 void Canvas::fillAllPending() const {
   // Row of blocks by row of blocks, each run of pending blocks as one span per pixel row.
-  uint32_t* fb = pixels_.data();
   for (int by = 0; by < blocksY_; ++by) {
     uint8_t* flags = pending_.data() + size_t(by) * size_t(blocksX_);
     const int y0 = by << kBlockShift;
@@ -254,7 +318,7 @@ void Canvas::fillAllPending() const {
       }
       int end = bx;
       while (end < blocksX_ && flags[end]) flags[end++] = 0;
-      fillBlack(fb + size_t(y0) * size_t(width_), size_t(width_), bx << kBlockShift,
+      fillBlack(px_ + size_t(y0) * size_t(width_), size_t(width_), bx << kBlockShift,
                 std::min(end << kBlockShift, width_), rows);
       bx = end;
     }
@@ -262,7 +326,7 @@ void Canvas::fillAllPending() const {
   pendingBlocks_ = 0;
 }
 
-bool Canvas::prepareBlocks(int x0, int y0, int x1, int y1, bool opaqueCover, bool mayLeaveBlack) {
+bool Canvas::prepareBlocks(int x0, int y0, int x1, int y1, bool opaqueCover, bool mayLeaveBlack) const {
   const int bx0 = x0 >> kBlockShift, bx1 = (x1 - 1) >> kBlockShift;
   const int by0 = y0 >> kBlockShift, by1 = (y1 - 1) >> kBlockShift;
   // The common case of an image on the block grid: every block met is pending
@@ -294,31 +358,136 @@ bool Canvas::prepareBlocks(int x0, int y0, int x1, int y1, bool opaqueCover, boo
   return false;
 }
 
+void Canvas::drawRecordedPicture() const {
+  recording_ = false;
+  picture_.finish(redraw_);
+  std::vector<BlockSpan> spans;
+  // Row of blocks by row of blocks. A block that one unscaled image covers
+  // alone joins the sweep across the row; the others are drawn one by one.
+  for (size_t i = 0; i < redraw_.size();) {
+    const uint32_t blockRow = redraw_[i] / uint32_t(blocksX_);
+    const PixelRect first = picture_.blockRect(redraw_[i]);
+    spans.clear();
+    for (; i < redraw_.size() && redraw_[i] / uint32_t(blocksX_) == blockRow; ++i) {
+      const uint32_t block = redraw_[i];
+      const PixelRect r = picture_.blockRect(block);
+      const RecordedDraw* d = picture_.onlyDraw(block);
+      if (!d || !d->image || d->dw != double(d->image->width) || d->dh != double(d->image->height) ||
+          !covers(d->covers, r)) {
+        drawBlockAlone(block);
+        continue;
+      }
+      const Image& image = *d->image;
+      // d->ox, d->oy lie within (-image size, framebuffer size) here: safe as ints.
+      spans.push_back({px_ + size_t(r.y0) * size_t(width_) + size_t(r.x0),
+                       image.pixels.data() + size_t(r.y0 - int(d->oy)) * size_t(image.width) + size_t(r.x0 - int(d->ox)),
+                       size_t(image.width), r.x1 - r.x0, image.fullyOpaque});
+      if (pending_[block]) {
+        pending_[block] = 0;
+        --pendingBlocks_;
+      }
+    }
+    if (!spans.empty()) blitSpans(spans.data(), spans.size(), size_t(width_), first.y1 - first.y0);
+  }
+  for (uint32_t block : redraw_) changed_[block] = 1;
+  picture_.drawn(redraw_);
+}
+
+void Canvas::drawBlockAlone(uint32_t block) const {
+  const PixelRect r = picture_.blockRect(block);
+  if (!pending_[block]) {
+    pending_[block] = 1;
+    ++pendingBlocks_;
+  }
+  picture_.forEachDraw(block, [&](const RecordedDraw& d) {
+    const PixelRect part = intersection(d.covers, r);
+    if (d.image) {
+      drawPlaced(*d.image, Placement{d.ox, d.oy, d.dw, d.dh, part});
+    } else {
+      fillWhite(part);
+    }
+  });
+  if (pending_[block]) {
+    pending_[block] = 0;
+    --pendingBlocks_;
+    fillBlock(r.x0 >> kBlockShift, r.y0 >> kBlockShift);
+  }
+}
+
+void Canvas::takeChangedRects(std::vector<PixelRect>& out) {
+  settle();
+  out.clear();
+  // Runs of changed blocks along each row of blocks; a run under a rectangle
+  // of the same columns that reaches down to it makes that rectangle taller.
+  std::vector<size_t> above, here;
+  for (int by = 0; by < blocksY_; ++by) {
+    uint8_t* flags = changed_.data() + size_t(by) * size_t(blocksX_);
+    const int y0 = by << kBlockShift, y1 = std::min(y0 + kBlock, height_);
+    here.clear();
+    size_t next = 0;
+    for (int bx = 0; bx < blocksX_;) {
+      if (!flags[bx]) {
+        ++bx;
+        continue;
+      }
+      int end = bx;
+      while (end < blocksX_ && flags[end]) flags[end++] = 0;
+      const int x0 = bx << kBlockShift, x1 = std::min(end << kBlockShift, width_);
+      while (next < above.size() && out[above[next]].x0 < x0) ++next;
+      if (next < above.size() && out[above[next]].x0 == x0 && out[above[next]].x1 == x1) {
+        out[above[next]].y1 = y1;
+        here.push_back(above[next]);
+      } else {
+        here.push_back(out.size());
+        out.push_back({x0, y0, x1, y1});
+      }
+      bx = end;
+    }
+    std::swap(above, here);
+  }
+}
+
 void Canvas::setScale(float sx, float sy) {
   scaleX_ = sx;
   scaleY_ = sy;
 }
 
-bool Canvas::place(const Image& image, float x, float y, double dw, double dh, Placement& at) const {
+bool Canvas::place(const Image& image, float x, float y, double dw, double dh, Placement& p) const {
   if (image.pixels.size() < size_t(image.width) * size_t(image.height)) return false;
-  at.ox = std::floor(double(x));
-  at.oy = std::floor(double(y));
-  return clipRun(at.ox, dw, width_, at.x0, at.x1) && clipRun(at.oy, dh, height_, at.y0, at.y1);
+  p.ox = std::floor(double(x));
+  p.oy = std::floor(double(y));
+  p.dw = dw;
+  p.dh = dh;
+  return clipRun(p.ox, dw, width_, p.at.x0, p.at.x1) && clipRun(p.oy, dh, height_, p.at.y0, p.at.y1);
 }
 
-// The caller has checked that the image meets the framebuffer.
-__attribute__((noinline)) void Canvas::drawUnscaled(const Image& image, float x, float y) {
-  Placement at;
-  if (place(image, x, y, image.width, image.height, at)) blitUnscaled(image, at);
+__attribute__((noinline)) void Canvas::drawAt(const Image& image, float x, float y, double dw, double dh) {
+  Placement p;
+  if (!place(image, x, y, dw, dh, p)) return;
+  if (recording_) {
+    picture_.add({&image, image.identity, p.ox, p.oy, p.dw, p.dh, p.at});
+    return;
+  }
+  touch(p.at);
+  drawPlaced(image, p);
 }
 
-void Canvas::blitUnscaled(const Image& image, const Placement& at) {
+void Canvas::drawPlaced(const Image& image, const Placement& p) const {
+  if (p.dw == double(image.width) && p.dh == double(image.height)) {
+    drawUnscaled(image, p);
+  } else {
+    drawScaled(image, p);
+  }
+}
+
+void Canvas::drawUnscaled(const Image& image, const Placement& p) const {
+  const PixelRect& at = p.at;
   const bool overBlack = prepareImageRect(at.x0, at.y0, at.x1, at.y1, image.fullyOpaque);
   // Here ox lies in (-image width, framebuffer width) and oy in (-image height,
   // framebuffer height): safe as ints.
   const size_t w = size_t(image.width);
-  const uint32_t* s = image.pixels.data() + size_t(at.y0 - int(at.oy)) * w + size_t(at.x0 - int(at.ox));
-  uint32_t* d = pixels_.data() + size_t(at.y0) * size_t(width_) + size_t(at.x0);
+  const uint32_t* s = image.pixels.data() + size_t(at.y0 - int(p.oy)) * w + size_t(at.x0 - int(p.ox));
+  uint32_t* d = px_ + size_t(at.y0) * size_t(width_) + size_t(at.x0);
   const Landing landing = image.fullyOpaque ? Landing::Opaque : overBlack ? Landing::OverBlack : Landing::Masked;
   blitRows(landing, d, size_t(width_), s, w, at.x1 - at.x0, at.y1 - at.y0);
 }
@@ -329,21 +498,15 @@ void Canvas::drawScaledImage(const Image& image, float x, float y) {
   const double dw = scaledSize(w, scaleX_);
   const double dh = scaledSize(h, scaleY_);
   if (!runMeets(x, dw, width_) || !runMeets(y, dh, height_) || w <= 0 || h <= 0) return;
-  drawScaled(image, x, y, dw, dh);
+  drawAt(image, x, y, dw, dh);
 }
 
-// Nearest neighbour; the caller has checked that the image meets the framebuffer.
-__attribute__((noinline)) void Canvas::drawScaled(const Image& image, float x, float y, double dw, double dh) {
+// Nearest neighbour.
+void Canvas::drawScaled(const Image& image, const Placement& p) const {
   const int w = image.width;
   const int h = image.height;
-  Placement at;
-  if (!place(image, x, y, dw, dh, at)) return;
-  if (dw == double(w) && dh == double(h)) {
-    blitUnscaled(image, at);
-    return;
-  }
-  const double ox = at.ox, oy = at.oy;
-  const int x0 = at.x0, x1 = at.x1, y0 = at.y0, y1 = at.y1;
+  const double ox = p.ox, oy = p.oy;
+  const int x0 = p.at.x0, x1 = p.at.x1, y0 = p.at.y0, y1 = p.at.y1;
   if (image.fullyOpaque) {
     prepareImageRect(x0, y0, x1, y1, true);
   } else {
@@ -355,14 +518,14 @@ __attribute__((noinline)) void Canvas::drawScaled(const Image& image, float x, f
   int rows[kSlice];
   for (int sliceY = y0; sliceY < y1; sliceY += kSlice) {
     const int rowCount = std::min(y1 - sliceY, kSlice);
-    SourceStepper rowSource(double(sliceY) - oy, h, dh);
+    SourceStepper rowSource(double(sliceY) - oy, h, p.dh);
     for (int r = 0; r < rowCount; ++r) rows[r] = rowSource.next();
     for (int sliceX = x0; sliceX < x1; sliceX += kSlice) {
       const int n = std::min(x1 - sliceX, kSlice);
-      SourceStepper columnSource(double(sliceX) - ox, w, dw);
+      SourceStepper columnSource(double(sliceX) - ox, w, p.dw);
       for (int i = 0; i < n; ++i) columns[i] = columnSource.next();
-      blitPicked(pixels_.data() + size_t(sliceY) * size_t(width_) + size_t(sliceX), size_t(width_),
-                 image.pixels.data(), size_t(w), columns, n, rows, rowCount, image.fullyOpaque);
+      blitPicked(px_ + size_t(sliceY) * size_t(width_) + size_t(sliceX), size_t(width_), image.pixels.data(),
+                 size_t(w), columns, n, rows, rowCount, image.fullyOpaque);
     }
   }
 }
@@ -372,9 +535,7 @@ void Canvas::drawHorizontalLine(float x1, float x2, float y, bool drawEndPixel) 
   if (!(row >= 0 && row < height_)) return;
   int lo, hi;
   if (!lineSpan(std::floor(double(x1)), std::floor(scaledEnd(x1, x2, scaleX_)), drawEndPixel, width_, lo, hi)) return;
-  settleRect(lo, int(row), hi + 1, int(row) + 1);
-  uint32_t* p = pixels_.data() + size_t(row) * size_t(width_);
-  std::fill(p + lo, p + hi + 1, kWhite);
+  drawLine({lo, int(row), hi + 1, int(row) + 1});
 }
 
 void Canvas::drawVerticalLine(float x, float y1, float y2, bool drawEndPixel) {
@@ -382,12 +543,27 @@ void Canvas::drawVerticalLine(float x, float y1, float y2, bool drawEndPixel) {
   if (!(column >= 0 && column < width_)) return;
   int lo, hi;
   if (!lineSpan(std::floor(double(y1)), std::floor(scaledEnd(y1, y2, scaleY_)), drawEndPixel, height_, lo, hi)) return;
-  settleRect(int(column), lo, int(column) + 1, hi + 1);
-  uint32_t* p = pixels_.data() + size_t(column);
-  for (int r = lo; r <= hi; ++r) p[size_t(r) * size_t(width_)] = kWhite;
+  drawLine({int(column), lo, int(column) + 1, hi + 1});
+}
+
+void Canvas::drawLine(const PixelRect& r) {
+  if (recording_) {
+    picture_.add({nullptr, 0, 0, 0, 0, 0, r});
+    return;
+  }
+  touch(r);
+  fillWhite(r);
+}
+
+void Canvas::fillWhite(const PixelRect& r) const {
+  settleRect(r.x0, r.y0, r.x1, r.y1);
+  uint32_t* row = px_ + size_t(r.y0) * size_t(width_);
+  for (int y = r.y0; y < r.y1; ++y, row += width_) std::fill(row + r.x0, row + r.x1, kWhite);
 }
 
 void Canvas::drawText(float x, float y, const std::string& text) {
+  // Text is not recorded: a picture being recorded is drawn first.
+  if (recording_) drawRecordedPicture();
   const bool unscaled = scaleX_ == 1.0f && scaleY_ == 1.0f;
   const double cw = unscaled ? double(kGlyphWidth) : scaledSize(kGlyphWidth, scaleX_);
   const double ch = unscaled ? double(kGlyphHeight) : scaledSize(kGlyphHeight, scaleY_);
@@ -404,9 +580,10 @@ void Canvas::drawText(float x, float y, const std::string& text) {
     int x0, x1;
     if (!clipRun(cellX, cw, width_, x0, x1)) continue;
     const char c = text[i];
+    touch({x0, y0, x1, y1});
     settleRect(x0, y0, x1, y1);
     SourceStepper rowSource(double(y0) - oy, kGlyphHeight, ch);
-    uint32_t* d = pixels_.data() + size_t(y0) * size_t(width_);
+    uint32_t* d = px_ + size_t(y0) * size_t(width_);
     for (int row = y0; row < y1; ++row, d += width_) {
       const unsigned bits = glyphRow(c, rowSource.next());
       if (bits == 0) continue;

@@ -1,5 +1,12 @@
 // The drawing layer: a software framebuffer of the window's size.
 //
+// Pictures: after beginPicture() the draws are recorded, not drawn, until the
+// pixels are read or taken for the window; then only the 32 x 32 blocks whose
+// draws differ from those of the picture drawn before are drawn again, each
+// on black with its draws in order, which gives the very pixels of drawing the
+// whole picture on a cleared framebuffer. Every block whose pixels changed is
+// noted for the window (takeChangedRects), whichever way it was drawn.
+//
 // Promises: everything is clipped to the framebuffer, and a draw that lies wholly
 // outside it returns after a few comparisons, whatever its position (also far
 // beyond the range of int). Positions are window pixels as 32-bit floats and are
@@ -14,6 +21,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/picture_reuse.h"
 
 namespace murro {
 
@@ -36,29 +44,42 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 class Canvas {
  public:
+  // A framebuffer of its own.
   Canvas(int width, int height);
+  // Draws into `pixels`: width x height pixels, row by row, which must outlive
+  // the canvas (a window's own surface). What they hold at first counts as
+  // cleared.
+  Canvas(int width, int height, uint32_t* pixels);
+  Canvas(Canvas&&) = default;
+  Canvas& operator=(Canvas&&) = default;
 
   int width() const { return width_; }
   int height() const { return height_; }
   // The framebuffer, row by row. Valid until the next draw or clear.
   const uint32_t* pixels() const {
     settle();
-    return pixels_.data();
+    return px_;
   }
   uint32_t pixel(int x, int y) const {
     settle();
-    return pixels_[size_t(y) * size_t(width_) + size_t(x)];
+    return px_[size_t(y) * size_t(width_) + size_t(x)];
   }
   // A copy of the whole framebuffer, row by row.
   std::vector<uint32_t> snapshot() const {
     settle();
-    return std::vector<uint32_t>(pixels_.begin(), pixels_.end());
+    return std::vector<uint32_t>(px_, px_ + size_t(width_) * size_t(height_));
   }
 
   // Makes the framebuffer opaque black. The black is written lazily, block by
   // block, only where a later draw does not cover the block with opaque pixels
   // first or where pixels are read.
   void clear();
+  // Clears for a picture drawn whole before it is shown: the draws from here
+  // on are recorded, and the picture is drawn (only where it differs from the
+  // one shown) when the pixels are read or taken. Every image drawn must stay
+  // alive and unchanged until then. Off (setReusePictures(false)), this is clear().
+  void beginPicture();
+  void setReusePictures(bool on) { reusePictures_ = on; }
   void setScale(float sx, float sy);
 
   // Top-left corner at (x, y). A pixel with alpha >= 128 replaces what is under
@@ -70,7 +91,7 @@ class Canvas {
       if (!runMeets(x, image.width, width_) || !runMeets(y, image.height, height_) || image.width <= 0 ||
           image.height <= 0)
         return;
-      drawUnscaled(image, x, y);
+      drawAt(image, x, y, image.width, image.height);
     } else {
       drawScaledImage(image, x, y);
     }
@@ -86,9 +107,13 @@ class Canvas {
   // outside printable ASCII are drawn as '?'.
   void drawText(float x, float y, const std::string& text);
 
+  // The pixels that changed since the last call, as rectangles on the block
+  // grid (the picture drawn first); `out` is replaced.
+  void takeChangedRects(std::vector<PixelRect>& out);
+
  private:
-  static constexpr int kBlockShift = 5;  // pending-black blocks of 32 x 32 pixels
-  static constexpr int kBlock = 1 << kBlockShift;
+  static constexpr int kBlockShift = PictureReuse::kBlockShift;  // pending-black blocks of 32 x 32 pixels
+  static constexpr int kBlock = PictureReuse::kBlock;
 
   // Whether a run of `size` whole pixels starting at floor(p) meets [0, limit),
   // decided without rounding p: floor(p) < limit iff p < limit, and
@@ -96,23 +121,34 @@ class Canvas {
   static bool runMeets(double p, double size, int limit) { return p < limit && p >= 1 - size; }
 
   // Where an image drawn over dw x dh pixels with its top-left corner at
-  // (floor(x), floor(y)) lands: that corner (ox, oy) and the framebuffer pixels
-  // [x0, x1) x [y0, y1) it meets.
+  // (ox, oy) = (floor(x), floor(y)) lands: the framebuffer pixels it meets.
   struct Placement {
-    double ox, oy;
-    int x0, x1, y0, y1;
+    double ox, oy, dw, dh;
+    PixelRect at;
   };
   // False when the image meets no pixel, or its pixels do not fill its size.
-  bool place(const Image& image, float x, float y, double dw, double dh, Placement& at) const;
+  bool place(const Image& image, float x, float y, double dw, double dh, Placement& p) const;
 
-  void drawUnscaled(const Image& image, float x, float y);
-  void blitUnscaled(const Image& image, const Placement& at);
+  // The caller has checked that the image meets the framebuffer.
+  void drawAt(const Image& image, float x, float y, double dw, double dh);
   void drawScaledImage(const Image& image, float x, float y);
-  // Draws `image` over dw x dh pixels (whole numbers >= 1).
-  void drawScaled(const Image& image, float x, float y, double dw, double dh);
+  // Writes the pixels of `p.at` (within the framebuffer) of an image placed by `p`.
+  void drawPlaced(const Image& image, const Placement& p) const;
+  void drawUnscaled(const Image& image, const Placement& p) const;
+  void drawScaled(const Image& image, const Placement& p) const;
+  void drawLine(const PixelRect& r);
+  void fillWhite(const PixelRect& r) const;
 
-  // Writes the black still owed to every block, before pixels are read.
+  // Immediate draws: the blocks `r` meets change, and no longer show a recorded picture.
+  void touch(const PixelRect& r);
+  void markChanged(const PixelRect& r) const;
+  // Draws the recorded picture where it differs from the pixels, and ends the recording.
+  void drawRecordedPicture() const;
+  void drawBlockAlone(uint32_t block) const;
+
+  // Writes the black still owed to every block, and any recorded picture, before pixels are read.
   void settle() const {
+    if (recording_) drawRecordedPicture();
     if (pendingBlocks_ != 0) fillAllPending();
   }
   void fillAllPending() const;
@@ -121,30 +157,38 @@ class Canvas {
   // overwrites in full (`opaque`: every pixel of the rectangle is written).
   // True when every block met was pending and lies inside the rectangle: the
   // draw then writes the whole rectangle itself, black where it skips a pixel.
-  bool prepareImageRect(int x0, int y0, int x1, int y1, bool opaque) {
+  bool prepareImageRect(int x0, int y0, int x1, int y1, bool opaque) const {
     return pendingBlocks_ != 0 && prepareBlocks(x0, y0, x1, y1, opaque, true);
   }
   // Before any other draw into [x0, x1) x [y0, y1): the pending blocks it meets are filled black.
-  void settleRect(int x0, int y0, int x1, int y1) {
+  void settleRect(int x0, int y0, int x1, int y1) const {
     if (pendingBlocks_ != 0) prepareBlocks(x0, y0, x1, y1, false, false);
   }
   // `mayLeaveBlack`: the caller can take a true answer as above; otherwise
   // every block met ends up filled or, for `opaque`, overwritten in full.
-  bool prepareBlocks(int x0, int y0, int x1, int y1, bool opaque, bool mayLeaveBlack);
+  bool prepareBlocks(int x0, int y0, int x1, int y1, bool opaque, bool mayLeaveBlack) const;
   void fillBlock(int bx, int by) const;
 
   int width_;
   int height_;
   float scaleX_ = 1.0f;
   float scaleY_ = 1.0f;
-  // Aligned to cache lines: a row of 32 pixels on the block grid then spans two lines, not three.
-  // Mutable: reading pixels writes the black a clear left pending.
-  mutable std::vector<uint32_t, CacheLineAllocator<uint32_t>> pixels_;
+  // The framebuffer: `own_` or memory given. Aligned to cache lines: a row of
+  // 32 pixels on the block grid then spans two lines, not three.
+  std::vector<uint32_t, CacheLineAllocator<uint32_t>> own_;
+  uint32_t* px_;
   int blocksX_ = 0;
   int blocksY_ = 0;
+  // Mutable: reading pixels writes the black a clear left pending and draws a recorded picture.
   // One flag per block, row by row: the block is black, not yet written.
   mutable std::vector<uint8_t> pending_;
   mutable size_t pendingBlocks_ = 0;
+  // One flag per block: its pixels changed since the last takeChangedRects().
+  mutable std::vector<uint8_t> changed_;
+  mutable PictureReuse picture_;
+  mutable bool recording_ = false;
+  bool reusePictures_ = true;
+  mutable std::vector<uint32_t> redraw_;  // blocks of the recorded picture to draw
 };
 
 }  // namespace murro

@@ -47,11 +47,12 @@ void HeadlessBackend::waitForEvents() {
   }
 }
 
-void HeadlessBackend::show(const Canvas& canvas, PresentTiming timing, bool samePicture) {
-  if (samePicture) ++shownAsSamePicture;
+void HeadlessBackend::show(const Canvas& canvas, PresentTiming timing, const std::vector<PixelRect>& changed) {
   if (keepLastFrame) lastFrame = canvas.snapshot();
   lastTiming = timing;
-  if (keepFrames) frames.push_back({shown, timing, now_, canvas.snapshot()});
+  lastChanged = changed;
+  for (const PixelRect& r : changed) pixelsSent += uint64_t(r.x1 - r.x0) * uint64_t(r.y1 - r.y0);
+  if (keepFrames) frames.push_back({shown, timing, now_, canvas.snapshot(), changed});
   if (onShow) onShow(shown, canvas);
   ++shown;
   if (scriptDone() && ++framesAfterScript_ > uint64_t(maxIdleFrames))

@@ -42,6 +42,7 @@ class HeadlessBackend : public Backend {
     PresentTiming timing;
     double timeMs;         // virtual time when shown
     std::vector<uint32_t> pixels;
+    std::vector<PixelRect> changed;  // what a window would have been sent
   };
 
   std::vector<ScriptedEvent> script;
@@ -57,7 +58,8 @@ class HeadlessBackend : public Backend {
   std::vector<uint32_t> lastFrame;
   PresentTiming lastTiming = PresentTiming::VerticalBlank;
   uint64_t shown = 0;
-  uint64_t shownAsSamePicture = 0;  // presents that promised an unchanged picture
+  std::vector<PixelRect> lastChanged;  // of the last present
+  uint64_t pixelsSent = 0;             // in all presents, as a window would have been sent them
   std::string out;  // everything written to standard output
   std::string err;  // everything written to standard error
   std::string windowTitle;
@@ -73,7 +75,7 @@ class HeadlessBackend : public Backend {
   bool openWindow(const std::string& title, int width, int height, std::string* error) override;
   uint64_t takeEvents(InputState& input, uint64_t queryNumber) override;
   void waitForEvents() override;
-  void show(const Canvas& canvas, PresentTiming timing, bool samePicture) override;
+  void show(const Canvas& canvas, PresentTiming timing, const std::vector<PixelRect>& changed) override;
   double nowMs() override { return now_; }
   void sleepUntilMs(double t) override;
   void writeOut(const std::string& text) override { out += text; }

@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace murro {
 
@@ -9,6 +10,8 @@ void finishImage(Image& image) {
   bool opaque = image.pixels.size() >= count;
   for (size_t i = 0; opaque && i < count; ++i) opaque = alphaOf(image.pixels[i]) >= 128;
   image.fullyOpaque = opaque;
+  static std::atomic<uint64_t> lastIdentity{0};
+  image.identity = ++lastIdentity;
 }
 
 }  // namespace murro

@@ -16,12 +16,16 @@ struct Image {
   bool hadAlpha = false;
   // Set by finishImage(): every pixel is drawn (alpha >= 128 everywhere).
   bool fullyOpaque = false;
+  // Set by finishImage(): a number no other finished pixels have (copies of an
+  // image share it). 0: not finished; such an image is never taken for another.
+  uint64_t identity = 0;
 
   uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-// Works out the facts the canvas uses to draw `image` fast (fullyOpaque); call
-// it once the pixels are filled in, and again after changing them.
+// Works out the facts the canvas uses to draw `image` fast (fullyOpaque) and
+// gives it a new identity; call it once the pixels are filled in, and again
+// after changing them.
 void finishImage(Image& image);
 
 inline uint8_t alphaOf(uint32_t argb) { return uint8_t(argb >> 24); }

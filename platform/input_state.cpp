@@ -3,7 +3,6 @@
 namespace murro {
 
 void InputState::apply(const InputEvent& e) {
-  ++events_;
   switch (e.kind) {
     case InputEvent::Kind::KeyDown:
       if (!validKey(e.code)) return;
@@ -61,14 +60,6 @@ void InputState::forgetKeys() {
 void InputState::forgetAll() {
   forgetKeys();
   buttons_.fill(false);
-}
-
-bool InputState::anyKeyOrButtonHeld() const {
-  for (bool h : held_)
-    if (h) return true;
-  for (bool b : buttons_)
-    if (b) return true;
-  return false;
 }
 
 }  // namespace murro

@@ -53,8 +53,6 @@ class InputState {
   static constexpr int kButtonCount = 8;
 
   void apply(const InputEvent& event);
-  // How many events have been applied so far: unchanged means nothing happened.
-  uint64_t eventCount() const { return events_; }
 
   // Presses of `vk` since the last call for it; resets the count.
   int takeKeyHits(int vk);
@@ -68,8 +66,6 @@ class InputState {
   bool terminationRequested() const { return terminationRequested_; }
   void forgetKeys();
 
-  bool anyKeyOrButtonHeld() const;
-
  private:
   static bool validKey(int vk) { return vk >= 0 && vk < kKeyCount; }
   static bool validButton(int b) { return b >= 0 && b < kButtonCount; }
@@ -82,7 +78,6 @@ class InputState {
   int mouseY_ = 0;
   bool closeRequested_ = false;
   bool terminationRequested_ = false;
-  uint64_t events_ = 0;
 };
 
 namespace button {

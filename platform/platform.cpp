@@ -21,7 +21,8 @@ bool Platform::openWindow(const std::string& title, int width, int height, int r
     return false;
   }
   if (!backend_.openWindow(title, width, height, error)) return false;
-  canvas_ = Canvas(width, height);
+  canvas_ = Canvas(width, height, backend_.windowPixels());
+  canvas_.setReusePictures(options_.reusePictures);
   windowOpenedAt_ = backend_.nowMs();
   windowRefreshHz_ = refreshHz;
   const double displayHz = backend_.displayRefreshHz();
@@ -30,19 +31,27 @@ bool Platform::openWindow(const std::string& title, int width, int height, int r
   return true;
 }
 
-void Platform::present(PresentTiming timing, bool samePicture) {
+void Platform::present(PresentTiming timing) {
+  // The picture is drawn before the wait, so that it is ready at the refresh.
+  canvas_.takeChangedRects(changed_);
   double now = backend_.nowMs();
   if (!options_.paceFrames || vblankPeriod_ <= 0) {
     // Not paced, or no window yet to take a pace from.
   } else if (timing == PresentTiming::VerticalBlank) {
-    // The next refresh strictly after now, on the grid of refreshes that began
-    // when the window opened: at most one frame per refresh, never a spin.
-    // A present right on a refresh (as after the previous one) waits for the
-    // one after it, whatever the rounding of the division.
-    double periods = std::floor((now - windowOpenedAt_) / vblankPeriod_ + 1e-6) + 1.0;
-    double due = windowOpenedAt_ + periods * vblankPeriod_;
-    if (due <= now) due += vblankPeriod_;
-    backend_.sleepUntilMs(due);
+    if (!refreshGridStarted_) {
+      // The first refresh is shown at once; the grid of refreshes starts with it.
+      refreshGridStarted_ = true;
+      refreshGridOrigin_ = now;
+    } else {
+      // The next refresh strictly after now, on the grid: at most one frame
+      // per refresh, never a spin, and back on the grid after any wait. A
+      // present right on a refresh (as after the previous one) waits for the
+      // one after it, whatever the rounding of the division.
+      double periods = std::floor((now - refreshGridOrigin_) / vblankPeriod_ + 1e-6) + 1.0;
+      double due = refreshGridOrigin_ + periods * vblankPeriod_;
+      if (due <= now) due += vblankPeriod_;
+      backend_.sleepUntilMs(due);
+    }
   } else {
     // The software timing: one period of the window's refresh rate per such
     // present, whole milliseconds with the remainder carried, counted from the opening.
@@ -50,7 +59,7 @@ void Platform::present(PresentTiming timing, bool samePicture) {
     double due = windowOpenedAt_ + double(defaultTimingPresents_ * 1000 / uint64_t(windowRefreshHz_));
     if (due > now) backend_.sleepUntilMs(due);
   }
-  backend_.show(canvas_, timing, samePicture);
+  backend_.show(canvas_, timing, changed_);
   expectEvents();
 }
 

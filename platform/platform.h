@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/data_file.h"
@@ -18,7 +19,7 @@
 namespace murro {
 
 enum class PresentTiming {
-  VerticalBlank,  // wait for the display's next refresh, then show
+  VerticalBlank,  // wait for the display's next refresh, then show; refreshes count from the first such present
   Default,        // the software schedule that starts when the window opens
 };
 
@@ -35,10 +36,14 @@ class Backend {
   // Blocks until new events, or a termination request, may have arrived. Used
   // by release waits.
   virtual void waitForEvents() = 0;
+  // The memory the canvas should draw into, when the window's own pixels can
+  // be it: width x height pixels, row by row, 0xAARRGGBB with alpha ignored,
+  // alive as long as the window. nullptr: the canvas keeps pixels of its own.
+  virtual uint32_t* windowPixels() { return nullptr; }
   // Shows the canvas in the window now; `timing` is what the present asked for
-  // (the pacing has already been done). `samePicture`: the canvas holds the
-  // picture shown last time, so the window needs no new pixels.
-  virtual void show(const Canvas& canvas, PresentTiming timing, bool samePicture) = 0;
+  // (the pacing has already been done). Only the pixels in `changed` differ
+  // from those shown last time.
+  virtual void show(const Canvas& canvas, PresentTiming timing, const std::vector<PixelRect>& changed) = 0;
   virtual double nowMs() = 0;
   virtual void sleepUntilMs(double t) = 0;
   // The display's refresh rate in Hz, or 0 when the display does not tell.
@@ -57,6 +62,8 @@ struct PlatformOptions {
   // them together in decoded bytes.
   ImageLimits imageLimits;
   uint64_t allImagesBytes = uint64_t(2) << 30;
+  // Off: a picture begun with Canvas::beginPicture is drawn in full (tests compare both ways).
+  bool reusePictures = true;
 };
 
 class Platform {
@@ -72,9 +79,9 @@ class Platform {
   // tell its own rate.
   bool openWindow(const std::string& title, int width, int height, int refreshHz, std::string* error);
   Canvas& canvas() { return canvas_; }
-  // Shows the canvas after the pacing that `timing` asks for. `samePicture`
-  // promises that the canvas holds exactly the picture presented last.
-  void present(PresentTiming timing, bool samePicture = false);
+  // Shows the canvas after the pacing that `timing` asks for; the window is
+  // sent only the pixels that changed.
+  void present(PresentTiming timing);
 
   // --- polled input; each query first takes in pending window events
   int keyHit(int vk) { intake(); return input_.takeKeyHits(vk); }
@@ -91,10 +98,6 @@ class Platform {
   // request ends them too, so that the program can end.
   void waitWhileKeyDown(int vk);
   void waitWhileMouseDown(int button);
-  // Takes in pending window events without counting as a query.
-  void takeInEvents() { nextIntake_ = backend_.takeEvents(input_, queries_); }
-  // The input state as last taken in, read without a query (no intake).
-  const InputState& inputTakenIn() const { return input_; }
 
   // --- services
   void delay(int ms);
@@ -133,7 +136,11 @@ class Platform {
   double windowOpenedAt_ = 0;
   int windowRefreshHz_ = 0;
   double vblankPeriod_ = 0;
+  // Vertical-blank presents keep to a grid of refreshes that starts at the first of them.
+  bool refreshGridStarted_ = false;
+  double refreshGridOrigin_ = 0;
   uint64_t defaultTimingPresents_ = 0;
+  std::vector<PixelRect> changed_;  // of the picture being presented
 };
 
 }  // namespace murro

@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 // Last: it brings in Xlib and its macros.
 #include <SDL_syswm.h>
@@ -18,16 +17,15 @@ namespace murro {
 
 namespace {
 
-// Input queries between two looks at the clock. A busy frame asks tens of
-// thousands of questions; looking at the clock on every 64th keeps the cost of
-// a query near that of reading an array.
-constexpr uint64_t kQueriesPerClockCheck = 64;
+// Input queries between two looks at the clock. A frame asks tens of
+// thousands of questions, a few hundred in a microsecond; looking at the clock
+// on every 1024th keeps the cost of a query near that of reading an array, and
+// still looks many times within the millisecond between two takings-in.
+constexpr uint64_t kQueriesPerClockCheck = 1024;
 // Events are taken in at most this often while nothing forces it.
 constexpr double kPumpIntervalMs = 1.0;
 // Long enough ago that the next takeEvents pumps whatever the clock says.
 constexpr double kPumpNow = -1e18;
-// The kernel wakes a sleeper up to ~0.1 ms late; the last stretch is spun.
-constexpr double kSpinMs = 0.1;
 constexpr double kLongestSleepMs = 24.0 * 3600 * 1000;
 // A wait for events wakes at least this often should a wakeup ever be missed;
 // where it cannot also sleep on the signal pipe, a signal may wait this long.
@@ -244,46 +242,41 @@ void SdlBackend::waitForEvents() {
   }
 }
 
-void SdlBackend::show(const Canvas& canvas, PresentTiming, bool samePicture) {
+uint32_t* SdlBackend::windowPixels() {
+  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  drawsInWindow_ = surface && !SDL_MUSTLOCK(surface) && surface->pitch == surface->w * 4 &&
+                   (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                    surface->format->format == SDL_PIXELFORMAT_RGB888);
+  return drawsInWindow_ ? static_cast<uint32_t*>(surface->pixels) : nullptr;
+}
+
+void SdlBackend::show(const Canvas& canvas, PresentTiming, const std::vector<PixelRect>& changed) {
   lastPumpMs_ = kPumpNow;
-  if (!window_ || (samePicture && !wholePictureDue_)) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->w != canvas.width() || surface->h != canvas.height()) return;
-  const int w = canvas.width(), h = canvas.height();
-  const size_t rowBytes = size_t(w) * 4;
-  const uint32_t format = surface->format->format;
-  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
-    // An unusual display: convert the whole picture.
+  if (!window_) return;
+  // After an exposure the display needs the whole picture again.
+  rects_.clear();
+  if (wholePictureDue_) {
+    rects_.push_back(SDL_Rect{0, 0, canvas.width(), canvas.height()});
+  } else {
+    for (const PixelRect& r : changed) rects_.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+  }
+  if (rects_.empty()) return;
+  if (!drawsInWindow_) {
+    // The canvas has pixels of its own: convert what changed into the window's format.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w != canvas.width() || surface->h != canvas.height()) return;
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(canvas.pixels());
+    const int fromPitch = canvas.width() * 4;
     SDL_LockSurface(surface);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, canvas.pixels(), int(rowBytes), format, surface->pixels,
-                      surface->pitch);
+    for (const SDL_Rect& r : rects_)
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from + size_t(r.y) * size_t(fromPitch) + size_t(r.x) * 4,
+                        fromPitch, surface->format->format,
+                        static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * size_t(surface->pitch) +
+                            size_t(r.x) * surface->format->BytesPerPixel,
+                        surface->pitch);
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
-    wholePictureDue_ = false;
-    return;
   }
-  // Copy the rows that differ from what the window holds and send only those
-  // bands: a mouse moving over a picture changes a few dozen rows, not all of them.
-  SDL_LockSurface(surface);
-  std::vector<SDL_Rect> bands;
-  const bool whole = wholePictureDue_;
-  int bandStart = -1;
-  for (int y = 0; y <= h; ++y) {
-    bool changed = false;
-    if (y < h) {
-      const uint32_t* from = canvas.pixels() + size_t(y) * size_t(w);
-      uint8_t* to = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
-      changed = whole || std::memcmp(to, from, rowBytes) != 0;
-      if (changed) std::memcpy(to, from, rowBytes);
-    }
-    if (changed && bandStart < 0) bandStart = y;
-    if (!changed && bandStart >= 0) {
-      bands.push_back(SDL_Rect{0, bandStart, w, y - bandStart});
-      bandStart = -1;
-    }
-  }
-  SDL_UnlockSurface(surface);
-  if (!bands.empty()) SDL_UpdateWindowSurfaceRects(window_, bands.data(), int(bands.size()));
+  SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
   wholePictureDue_ = false;
 }
 
@@ -295,10 +288,9 @@ void SdlBackend::sleepUntilMs(double t) {
   double rest = t - now;
   if (!(rest > 0)) return;
   if (rest > kLongestSleepMs) rest = kLongestSleepMs;  // a wild time must not wrap the integer clock
-  uint64_t target = clockStart_ + uint64_t((now + rest) * 1e6);
-  if (rest > kSpinMs) sleepUntilNs(target - uint64_t(kSpinMs * 1e6));
-  while (monotonicNs() < target) {
-  }
+  // The kernel may wake the sleeper a little late; the frames keep to their
+  // grid all the same, as the next deadline is absolute too.
+  sleepUntilNs(clockStart_ + uint64_t((now + rest) * 1e6));
 }
 
 double SdlBackend::displayRefreshHz() { return displayRefreshHz_; }

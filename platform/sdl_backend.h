@@ -9,11 +9,12 @@
 //   not the keyboard's automatic repeat nor keys held across a focus change
 //   (sdl_events.h); left, right and middle mouse buttons; mouse motion, also
 //   outside the window while a button is held; focus loss and gain;
-// - the canvas copied straight into the window's own surface (no renderer, no
-//   OpenGL), only the rows that changed since the last present, all of them
-//   after the window was exposed;
+// - the canvas drawn straight into the window's own surface where its pixel
+//   format allows (ARGB8888 or RGB888 without padding; otherwise converted into
+//   it), no renderer, no OpenGL; each present sends the display only the
+//   rectangles that the drawing changed, the whole picture after an exposure;
 // - the display's refresh rate, when the display tells it;
-// - a monotonic clock and sleeps to a deadline (the last 0.1 ms spun);
+// - a monotonic clock and sleeps to a deadline, never spinning;
 // - events taken in at most once a millisecond during a busy frame, so
 //   thousands of queries per frame stay cheap; release waits idle on SDL's
 //   event queue;
@@ -27,11 +28,12 @@
 //   drag and drop, sound;
 // - running without a display: SDL's dummy and offscreen drivers are refused
 //   unless asked for by name (SDL_VIDEODRIVER);
-// - fast presents on an unusual window pixel format: those are converted whole.
+// - a window whose size was changed from outside: it is no longer drawn into.
 #pragma once
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl_events.h"
@@ -53,7 +55,8 @@ class SdlBackend : public Backend {
   bool openWindow(const std::string& title, int width, int height, std::string* error) override;
   uint64_t takeEvents(InputState& input, uint64_t queryNumber) override;
   void waitForEvents() override;
-  void show(const Canvas& canvas, PresentTiming timing, bool samePicture) override;
+  uint32_t* windowPixels() override;
+  void show(const Canvas& canvas, PresentTiming timing, const std::vector<PixelRect>& changed) override;
   double nowMs() override;
   void sleepUntilMs(double t) override;
   double displayRefreshHz() override;
@@ -70,6 +73,10 @@ class SdlBackend : public Backend {
   bool terminationPassedOn_ = false;
   // The next show sends the whole picture (the window was exposed or just opened).
   bool wholePictureDue_ = true;
+  // The canvas draws into the window's surface, which SDL keeps as long as the
+  // window keeps its size (the surface is never asked for again).
+  bool drawsInWindow_ = false;
+  std::vector<SDL_Rect> rects_;  // sent by the present under way
   bool videoReady_ = false;
   uint64_t clockStart_ = 0;
   double lastPumpMs_ = -1e9;

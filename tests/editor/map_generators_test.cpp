@@ -102,7 +102,7 @@ TEST(MapGenerators, FirstScrambleOfEveryRunIsTheSameAndNeverDrawsTheLastCell) {
     run.pressAfter(0, vk::R).escapeAfter(0);
     EXPECT_EQ(run.run(), 0);
     EXPECT_EQ(run.backend.out, "Gotowo\r\n") << "the scramble says nothing";
-    EXPECT_NEAR(run.backend.frames.at(0).timeMs, kPeriod, 1e-6) << "and does not pause";
+    EXPECT_NEAR(run.backend.frames.at(0).timeMs, 0.0, 1e-6) << "the first frame is shown at once: no pause";
     results.push_back(levelArea(run.fileNow(), 2));
     EXPECT_TRUE(sameOutsideLevel(run.fileNow(), file, 2));
   }

@@ -21,7 +21,7 @@ struct Outcome {
   std::vector<double> times;
   std::string out, err;
   std::vector<uint8_t> file;
-  uint64_t samePictures;
+  uint64_t pixelsSent;
 };
 
 // A session with idle stretches between the things a user does: moving the
@@ -29,7 +29,7 @@ struct Outcome {
 // tile, mirroring, scrambling, and ending.
 Outcome session(bool reusePictures) {
   EditorRun run;
-  run.state.reusePictures = reusePictures;
+  if (!reusePictures) run.drawPicturesInFull();
   run.backend.maxIdleFrames = 20;
   Outcome o{};
   run.backend.onShow = [&](uint64_t, const Canvas& canvas) {
@@ -66,7 +66,7 @@ Outcome session(bool reusePictures) {
   o.out = run.backend.out;
   o.err = run.backend.err;
   o.file = run.fileNow();
-  o.samePictures = run.backend.shownAsSamePicture;
+  o.pixelsSent = run.backend.pixelsSent;
   return o;
 }
 
@@ -74,8 +74,7 @@ TEST(PictureReuse, SkippingUnchangedPicturesChangesNothingTheUserSees) {
   Outcome full = session(false);
   Outcome reused = session(true);
   ASSERT_EQ(full.exitCode, 0);
-  EXPECT_EQ(full.samePictures, 0u);
-  EXPECT_GT(reused.samePictures, full.frames.size() / 2) << "idle frames were drawn anyway";
+  EXPECT_LT(reused.pixelsSent * 10, full.pixelsSent) << "unchanged blocks were sent anyway";
   EXPECT_EQ(reused.exitCode, full.exitCode);
   EXPECT_EQ(reused.out, full.out);
   EXPECT_EQ(reused.err, full.err);

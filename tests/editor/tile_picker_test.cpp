@@ -232,7 +232,8 @@ TEST_P(Picks, ButtonHeldOverTheGrid) {
     // Also what shows that tile 0 was picked: the picker never presented a frame.
     EXPECT_EQ(kinds.find('P'), std::string::npos) << kinds << ": the picking frame is never presented";
     // Back to editing right after the release, with no pause.
-    EXPECT_NEAR(run.backend.frames[0].timeMs, 300.0 + kPeriod, kPeriod);
+    EXPECT_GE(run.backend.frames[0].timeMs, 300.0);
+    EXPECT_LE(run.backend.frames[0].timeMs, 300.0 + kPeriod);
   } else {
     EXPECT_EQ(run.state.save_img, 0);
     EXPECT_EQ(kinds.substr(0, 3), "PPP") << kinds;

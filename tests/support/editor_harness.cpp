@@ -117,9 +117,13 @@ EditorRun::EditorRun(int tiles, std::vector<uint8_t> dataFile) : originalFile(st
 }
 
 void EditorRun::openDataFileWith(DataFileOpener opener) {
-  PlatformOptions options;
   options.openDataFile = std::move(opener);
-  platform = std::make_unique<Platform>(backend, folder.path(), std::move(options));
+  platform = std::make_unique<Platform>(backend, folder.path(), options);
+}
+
+void EditorRun::drawPicturesInFull() {
+  options.reusePictures = false;
+  platform = std::make_unique<Platform>(backend, folder.path(), options);
 }
 
 int EditorRun::run() {

@@ -67,6 +67,7 @@ struct EditorParts : ::testing::Test {
 struct EditorRun {
   TempFolder folder;
   HeadlessBackend backend;
+  PlatformOptions options;
   std::unique_ptr<Platform> platform;
   EditorState state;
   std::vector<uint8_t> originalFile;
@@ -77,6 +78,9 @@ struct EditorRun {
 
   // "1.gen" is opened through `opener` (a faulty or logging one); call before the run.
   void openDataFileWith(DataFileOpener opener);
+  // Every picture is drawn in full, reusing no block of the one shown: the
+  // reference that drawing only what changed must match. Call before the run.
+  void drawPicturesInFull();
   // Runs the editor to its end; a script that runs out fails the test.
   int run();
   std::vector<uint8_t> fileNow() const;

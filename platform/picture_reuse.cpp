@@ -1,0 +1,76 @@
+#include "platform/picture_reuse.h"
+
+#include <algorithm>
+
+namespace murro {
+
+PictureReuse::PictureReuse(int width, int height)
+    : blocksX_((std::max(width, 0) + kBlock - 1) >> kBlockShift),
+      blocksY_((std::max(height, 0) + kBlock - 1) >> kBlockShift),
+      width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      known_(size_t(blocksX_) * size_t(blocksY_), 0) {
+  recorded_.reset(known_.size());
+  shown_.reset(known_.size());
+}
+
+void PictureReuse::Record::reset(size_t blocks) {
+  draws.clear();
+  entries.clear();
+  head.assign(blocks, kNone);
+  tail.assign(blocks, kNone);
+}
+
+PixelRect PictureReuse::blockRect(uint32_t block) const {
+  const int x0 = int(block % uint32_t(blocksX_)) << kBlockShift, y0 = int(block / uint32_t(blocksX_)) << kBlockShift;
+  return {x0, y0, std::min(x0 + kBlock, width_), std::min(y0 + kBlock, height_)};
+}
+
+void PictureReuse::begin() { recorded_.reset(known_.size()); }
+
+void PictureReuse::add(const RecordedDraw& d) {
+  const uint32_t index = uint32_t(recorded_.draws.size());
+  recorded_.draws.push_back(d);
+  const int bx0 = d.covers.x0 >> kBlockShift, bx1 = (d.covers.x1 - 1) >> kBlockShift;
+  const int by0 = d.covers.y0 >> kBlockShift, by1 = (d.covers.y1 - 1) >> kBlockShift;
+  for (int by = by0; by <= by1; ++by)
+    for (int bx = bx0; bx <= bx1; ++bx) {
+      const uint32_t block = uint32_t(by) * uint32_t(blocksX_) + uint32_t(bx);
+      const uint32_t entry = uint32_t(recorded_.entries.size());
+      recorded_.entries.push_back({index, kNone});
+      if (recorded_.tail[block] == kNone) {
+        recorded_.head[block] = entry;
+      } else {
+        recorded_.entries[recorded_.tail[block]].next = entry;
+      }
+      recorded_.tail[block] = entry;
+    }
+}
+
+bool PictureReuse::sameBlock(uint32_t block) const {
+  uint32_t a = recorded_.head[block], b = shown_.head[block];
+  for (; a != kNone && b != kNone; a = recorded_.entries[a].next, b = shown_.entries[b].next)
+    if (!recorded_.draws[recorded_.entries[a].draw].sameAs(shown_.draws[shown_.entries[b].draw])) return false;
+  return a == kNone && b == kNone;
+}
+
+void PictureReuse::finish(std::vector<uint32_t>& redraw) {
+  redraw.clear();
+  for (uint32_t block = 0; block < uint32_t(known_.size()); ++block)
+    if (!known_[block] || !sameBlock(block)) redraw.push_back(block);
+  std::swap(recorded_, shown_);
+}
+
+void PictureReuse::drawn(const std::vector<uint32_t>& blocks) {
+  for (uint32_t block : blocks) known_[block] = 1;
+}
+
+void PictureReuse::forget(const PixelRect& r) {
+  const int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
+  for (int by = r.y0 >> kBlockShift; by <= (r.y1 - 1) >> kBlockShift; ++by)
+    std::fill_n(known_.begin() + by * blocksX_ + bx0, bx1 - bx0 + 1, uint8_t(0));
+}
+
+void PictureReuse::forgetAll() { std::fill(known_.begin(), known_.end(), uint8_t(0)); }
+
+}  // namespace murro

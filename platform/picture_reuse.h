@@ -1,0 +1,98 @@
+// What a picture is drawn from, 32 x 32 block by block: the draws that meet
+// each block, in the order they were made.
+//
+// Every picture starts black, and what a draw writes into a block depends only
+// on the draw (which image pixels, where, at which size; or which line), so two
+// pictures whose draws meeting a block are the same have the same pixels there.
+// A canvas drawing a new picture therefore redraws only the blocks whose draws
+// differ from those of the picture it shows, and sends the window only those.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace murro {
+
+// The pixels [x0, x1) x [y0, y1).
+struct PixelRect {
+  int x0, y0, x1, y1;
+  bool operator==(const PixelRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+};
+
+// One draw of a picture.
+struct RecordedDraw {
+  const Image* image;  // nullptr: a white line, every pixel of `covers`
+  uint64_t identity;   // the image's, taken when drawn (the image may be gone when compared)
+  double ox, oy;       // where the image's top-left corner lands, in whole pixels
+  double dw, dh;       // the size it is drawn at
+  PixelRect covers;    // the pixels it may write (within the canvas)
+
+  // Whether the two write the same pixels: the same line, or the same image
+  // pixels (by identity; an image without one is never the same) at the same
+  // place and size.
+  bool sameAs(const RecordedDraw& o) const {
+    if ((image == nullptr) != (o.image == nullptr) || !(covers == o.covers)) return false;
+    return image == nullptr ||
+           (identity != 0 && identity == o.identity && ox == o.ox && oy == o.oy && dw == o.dw && dh == o.dh);
+  }
+};
+
+class PictureReuse {
+ public:
+  static constexpr int kBlockShift = 5;
+  static constexpr int kBlock = 1 << kBlockShift;
+
+  PictureReuse(int width, int height);
+
+  int blocksX() const { return blocksX_; }
+  int blocksY() const { return blocksY_; }
+  PixelRect blockRect(uint32_t block) const;
+
+  // A new picture: nothing recorded yet.
+  void begin();
+  // Records a draw; `d.covers` must lie within the canvas and hold a pixel.
+  void add(const RecordedDraw& d);
+  // Ends the recording: gives the blocks to draw again, row by row (those whose
+  // draws differ from the shown picture's, or whose pixels do not show it), and
+  // makes the recorded picture the shown one. Its draws are then walked with
+  // forEachDraw / onlyDraw until the next begin().
+  void finish(std::vector<uint32_t>& redraw);
+  // The blocks given by finish() have been drawn from the shown picture.
+  void drawn(const std::vector<uint32_t>& blocks);
+  // The pixels of the blocks that `r` meets were written by something else.
+  void forget(const PixelRect& r);
+  void forgetAll();
+
+  template <class F>
+  void forEachDraw(uint32_t block, F&& f) const {
+    for (uint32_t e = shown_.head[block]; e != kNone; e = shown_.entries[e].next) f(shown_.draws[shown_.entries[e].draw]);
+  }
+  // The one draw that meets the block, or nullptr when it has none or several.
+  const RecordedDraw* onlyDraw(uint32_t block) const {
+    const uint32_t e = shown_.head[block];
+    return e != kNone && shown_.entries[e].next == kNone ? &shown_.draws[shown_.entries[e].draw] : nullptr;
+  }
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  struct Entry {
+    uint32_t draw;
+    uint32_t next;  // the block's next entry, or kNone
+  };
+  // One picture's draws and, per block, the list of those that meet it.
+  struct Record {
+    std::vector<RecordedDraw> draws;
+    std::vector<Entry> entries;
+    std::vector<uint32_t> head, tail;  // per block: first and last entry
+    void reset(size_t blocks);
+  };
+  bool sameBlock(uint32_t block) const;
+
+  int blocksX_, blocksY_, width_, height_;
+  Record recorded_, shown_;
+  // Per block: its pixels are those that the shown picture's draws give.
+  std::vector<uint8_t> known_;
+};
+
+}  // namespace murro
