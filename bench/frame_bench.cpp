@@ -18,6 +18,8 @@
 
 #include "editor/editor_state.h"
 #include "editor/level_file.h"
+#include "editor/editing_view.h"
+#include "editor/cell_editing.h"
 #include "editor/level_switching.h"
 #include "editor/murro_open.h"
 #include "platform/headless_backend.h"
@@ -116,6 +118,21 @@ void BM_IdleFrameLevel3Headless(benchmark::State& st) {
     if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
 }
 BENCHMARK(BM_IdleFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
+
+void BM_TmpPass(benchmark::State& st) {
+  HeadlessBackend backend;
+  headlessBackend(backend);
+  EditorOnLevel3 editor(backend);
+  for (auto _ : st) { editor.platform->canvas().beginPicture(); drawingPass(editor.state, *editor.platform); }
+}
+BENCHMARK(BM_TmpPass)->Unit(benchmark::kMicrosecond);
+void BM_TmpEdit(benchmark::State& st) {
+  HeadlessBackend backend;
+  headlessBackend(backend);
+  EditorOnLevel3 editor(backend);
+  for (auto _ : st) { cellEditing(editor.state, *editor.platform); }
+}
+BENCHMARK(BM_TmpEdit)->Unit(benchmark::kMicrosecond);
 
 bool haveDisplay(benchmark::State& st) {
   if (std::getenv("DISPLAY")) return true;

@@ -32,6 +32,11 @@ void TGameObject::DrawSelf(EditorState& state, Platform& platform) {
   if (image > state.max_img) image = state.max_img;
   if (image <= 0) image = 1;
   Image = int32_t(image);
+  // A cell right of or below the canvas draws nothing, whatever its tile: at a
+  // scale of 1 or more rounding down and scaling cannot bring it back. Most
+  // cells of a level are there, so they skip that work.
+  const Canvas& canvas = platform.canvas();
+  if ((X >= canvas.width() && state.zoomX >= 1.0f) || (Y >= canvas.height() && state.zoomY >= 1.0f)) return;
   float x = float(std::floor(X) * double(state.zoomX));
   float y = float(std::floor(Y) * double(state.zoomY));
   drawTile(state, platform, Image - 1, x, y);

@@ -33,9 +33,16 @@ void PictureReuse::add(const RecordedDraw& d) {
   recorded_.draws.push_back(d);
   const int bx0 = d.covers.x0 >> kBlockShift, bx1 = (d.covers.x1 - 1) >> kBlockShift;
   const int by0 = d.covers.y0 >> kBlockShift, by1 = (d.covers.y1 - 1) >> kBlockShift;
+  const bool opaque = d.image && d.image->fullyOpaque;
   for (int by = by0; by <= by1; ++by)
     for (int bx = bx0; bx <= bx1; ++bx) {
       const uint32_t block = uint32_t(by) * uint32_t(blocksX_) + uint32_t(bx);
+      // An opaque image over the whole block hides every earlier draw there:
+      // they are dropped, so that a picture differing only under it reuses the block.
+      if (opaque && d.covers.x0 <= bx << kBlockShift && d.covers.y0 <= by << kBlockShift &&
+          d.covers.x1 >= std::min((bx + 1) << kBlockShift, width_) &&
+          d.covers.y1 >= std::min((by + 1) << kBlockShift, height_))
+        recorded_.tail[block] = kNone;
       const uint32_t entry = uint32_t(recorded_.entries.size());
       recorded_.entries.push_back({index, kNone});
       if (recorded_.tail[block] == kNone) {

@@ -63,6 +63,8 @@ void Platform::present(PresentTiming timing) {
   expectEvents();
 }
 
+__attribute__((noinline, cold)) void Platform::takeEvents() { nextIntake_ = backend_.takeEvents(input_, queries_); }
+
 void Platform::waitWhileKeyDown(int vk) {
   while (keyDown(vk) && !terminationRequested()) {
     backend_.waitForEvents();

@@ -117,9 +117,11 @@ class Platform {
   void setImageFlags(unsigned flags) { imageFlags_ = flags; }
 
  private:
+  // Inline and branch-predicted: a frame asks tens of thousands of questions.
   void intake() {
-    if (++queries_ >= nextIntake_) nextIntake_ = backend_.takeEvents(input_, queries_);
+    if (__builtin_expect(++queries_ >= nextIntake_, 0)) takeEvents();
   }
+  void takeEvents();
   // After time has passed (a pause, a present, a wait) events may have arrived.
   void expectEvents() { nextIntake_ = 0; }
 

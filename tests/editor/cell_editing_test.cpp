@@ -196,6 +196,20 @@ TEST(CellEditing, LeftShiftWaitsForTheKeysRelease) {
         {2, 0, 1100, "frames without a held comma run at the refresh"},
         {3, 2000, kNever, "the second press waits again"}},
        98},
+      {"a wait that ends between two refreshes: the next frame keeps to the grid that the first frame began",
+       [](EditorRun& run) {
+         run.backend.atTime(1000, InputEvent::keyUp(vk::Comma));
+         run.holdAfter(3, vk::Comma);
+         run.backend.atTime(2010, InputEvent::keyUp(vk::Comma));
+         run.escapeAfter(5);
+       },
+       6,
+       {{0, 1000, 1000 + 1e-6, "the first frame is shown as soon as the wait ends"},
+        {1, 1000 + 1000.0 / 60 - 1e-6, 1000 + 1000.0 / 60 + 1e-6, "one refresh later"},
+        {3, 1000 + 61 * 1000.0 / 60 - 1e-6, 1000 + 61 * 1000.0 / 60 + 1e-6,
+         "released at 2010 ms: shown at the next refresh, 2016.7 ms, not a period after the release"},
+        {4, 1000 + 62 * 1000.0 / 60 - 1e-6, 1000 + 62 * 1000.0 / 60 + 1e-6, "and on the grid from then on"}},
+       98},
       {"releasing Left Shift does not end the wait, and a close request is kept",
        [](EditorRun& run) {
          run.backend.atTime(300, InputEvent::keyUp(vk::LShift));
