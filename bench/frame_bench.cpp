@@ -1,11 +1,13 @@
 // What one frame of the editor costs, beside the floor of clearing and
-// presenting an empty frame; what start-up costs; what a write-back costs,
-// beside a bare write and sync of the same bytes; and what loading one tile
-// costs, beside the floor of reading its file's bytes.
-// Frames are not paced here: the figures are the work of one frame.
+// presenting a whole empty frame; what start-up costs; what a write-back
+// costs, beside a bare write and sync of the same bytes; and what loading one
+// tile costs, beside the floor of reading its file's bytes.
+// Frames are not paced here: the figures are the work of one frame. The
+// counter "sent" is the share of the window's pixels that a frame sends.
 //
 //   build/bench/murro_bench                       headless figures
 //   SDL_VIDEODRIVER=x11 xvfb-run -a build/bench/murro_bench   adds the real-window figures
+// bench/speed_goals.sh runs both and sets each figure beside its reference.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -17,9 +19,8 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/geometry.h"
 #include "editor/level_file.h"
-#include "editor/editing_view.h"
-#include "editor/cell_editing.h"
 #include "editor/level_switching.h"
 #include "editor/murro_open.h"
 #include "platform/headless_backend.h"
@@ -66,7 +67,8 @@ const DemoFolder& demoFolder() {
   return folder;
 }
 
-// An editor on level 3 with the mouse over the grid, ready for editing frames.
+// An editor on level 3, ready for editing frames. Each cell shows a tile other
+// than its left neighbour's, so that a scroll by one cell changes every block.
 struct EditorOnLevel3 {
   EditorState state;
   std::unique_ptr<Platform> platform;
@@ -74,6 +76,11 @@ struct EditorOnLevel3 {
   explicit EditorOnLevel3(Backend& backend) {
     platform = std::make_unique<Platform>(backend, demoFolder().path(), unpaced());
     if (!startUp(state, *platform) || !switchLevel(state, *platform, 3)) std::abort();
+    std::vector<int32_t>& cells = *state.MapArea;
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = int32_t((i % 256 * 5 + i / 256 * 3) % 64);
+  }
+  void frame() {
+    if (editingFrame(state, *platform) != EditingFrameEnd::NextFrame) std::abort();
   }
 };
 
@@ -85,54 +92,75 @@ void headlessBackend(HeadlessBackend& backend) {
   backend.afterPresents(0, InputEvent::mouseMove(500, 400));
 }
 
+// The share of the window's pixels sent per frame, over the frames measured.
+void countSent(benchmark::State& st, const HeadlessBackend& backend, uint64_t sentBefore) {
+  st.counters["sent"] = benchmark::Counter(double(backend.pixelsSent - sentBefore) /
+                                               (double(kWindowWidth) * kWindowHeight) / double(st.iterations()));
+}
+
+// Clearing and presenting an empty frame: every pixel written and sent.
 void BM_FloorHeadless(benchmark::State& st) {
   HeadlessBackend backend;
   headlessBackend(backend);
   Platform platform(backend, demoFolder().path(), unpaced());
   std::string error;
   openEditorWindow(platform, &error);
+  const uint64_t sent = backend.pixelsSent;
   for (auto _ : st) {
     platform.canvas().clear();
     platform.present(PresentTiming::VerticalBlank);
   }
+  countSent(st, backend, sent);
 }
 BENCHMARK(BM_FloorHeadless)->Unit(benchmark::kMicrosecond);
 
-// A frame in which the picture must be drawn in full (as while the mouse
-// moves or a key scrolls): every frame is drawn, the mouse over the grid.
-void BM_EditingFrameLevel3Headless(benchmark::State& st) {
+// Only the mouse moved, to the next cell and back: the hover frame and the
+// brush preview move.
+void BM_HoverFrameLevel3Headless(benchmark::State& st) {
   HeadlessBackend backend;
   headlessBackend(backend);
   EditorOnLevel3 editor(backend);
-  for (auto _ : st)
-    if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
+  editor.frame();
+  const uint64_t sent = backend.pixelsSent;
+  int i = 0;
+  for (auto _ : st) {
+    backend.afterPresents(0, InputEvent::mouseMove(++i % 2 ? 532 : 500, 400));
+    editor.frame();
+  }
+  countSent(st, backend, sent);
 }
-BENCHMARK(BM_EditingFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoverFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
 
-// A frame of an idle editor: the picture on screen is kept.
+// A full redraw: every frame the view scrolls by one cell, left and right in
+// turn, so every block shows another tile.
+void BM_FullRedrawLevel3Headless(benchmark::State& st) {
+  HeadlessBackend backend;
+  headlessBackend(backend);
+  EditorOnLevel3 editor(backend);
+  editor.frame();
+  const uint64_t sent = backend.pixelsSent;
+  int i = 0;
+  for (auto _ : st) {
+    const bool left = ++i % 2;
+    backend.afterPresents(0, InputEvent::keyUp(left ? vk::Right : vk::Left));
+    backend.afterPresents(0, InputEvent::keyDown(left ? vk::Left : vk::Right));
+    editor.frame();
+  }
+  countSent(st, backend, sent);
+}
+BENCHMARK(BM_FullRedrawLevel3Headless)->Unit(benchmark::kMicrosecond);
+
+// Nothing changes: the picture on screen is kept, but the whole frame runs.
 void BM_IdleFrameLevel3Headless(benchmark::State& st) {
   HeadlessBackend backend;
   headlessBackend(backend);
   EditorOnLevel3 editor(backend);
-  for (auto _ : st)
-    if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
+  editor.frame();
+  const uint64_t sent = backend.pixelsSent;
+  for (auto _ : st) editor.frame();
+  countSent(st, backend, sent);
 }
 BENCHMARK(BM_IdleFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
-
-void BM_TmpPass(benchmark::State& st) {
-  HeadlessBackend backend;
-  headlessBackend(backend);
-  EditorOnLevel3 editor(backend);
-  for (auto _ : st) { editor.platform->canvas().beginPicture(); drawingPass(editor.state, *editor.platform); }
-}
-BENCHMARK(BM_TmpPass)->Unit(benchmark::kMicrosecond);
-void BM_TmpEdit(benchmark::State& st) {
-  HeadlessBackend backend;
-  headlessBackend(backend);
-  EditorOnLevel3 editor(backend);
-  for (auto _ : st) { cellEditing(editor.state, *editor.platform); }
-}
-BENCHMARK(BM_TmpEdit)->Unit(benchmark::kMicrosecond);
 
 bool haveDisplay(benchmark::State& st) {
   if (std::getenv("DISPLAY")) return true;
@@ -140,6 +168,7 @@ bool haveDisplay(benchmark::State& st) {
   return false;
 }
 
+// Clearing and presenting an empty frame: every pixel sent to the X server each time.
 void BM_FloorSdl(benchmark::State& st) {
   if (!haveDisplay(st)) return;
   SdlBackend backend;
@@ -156,31 +185,33 @@ void BM_FloorSdl(benchmark::State& st) {
 }
 BENCHMARK(BM_FloorSdl)->Unit(benchmark::kMicrosecond);
 
-// The mouse moving over level 3: each frame the pointer is on another cell, so
-// the frame is drawn in full and the rows that changed are sent to the window.
-void BM_EditingFrameLevel3Sdl(benchmark::State& st) {
+void pushMouseMotion(int x, int y) {
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = x;
+  motion.motion.y = y;
+  SDL_PushEvent(&motion);
+}
+
+// The mouse moving over level 3 in a real window: each frame the pointer is
+// on the next cell or back, so two blocks are drawn and sent.
+void BM_HoverFrameLevel3Sdl(benchmark::State& st) {
   if (!haveDisplay(st)) return;
   SdlBackend backend;
   EditorOnLevel3 editor(backend);
   int i = 0;
   for (auto _ : st) {
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = (i & 1) ? 100 : 500;
-    motion.motion.y = (i & 1) ? 40 : 400;
-    ++i;
-    SDL_PushEvent(&motion);
-    if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
+    pushMouseMotion(++i % 2 ? 532 : 500, 400);
+    editor.frame();
   }
 }
-BENCHMARK(BM_EditingFrameLevel3Sdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoverFrameLevel3Sdl)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrameLevel3Sdl(benchmark::State& st) {
   if (!haveDisplay(st)) return;
   SdlBackend backend;
   EditorOnLevel3 editor(backend);
-  for (auto _ : st)
-    if (editingFrame(editor.state, *editor.platform) != EditingFrameEnd::NextFrame) std::abort();
+  for (auto _ : st) editor.frame();
 }
 BENCHMARK(BM_IdleFrameLevel3Sdl)->Unit(benchmark::kMicrosecond);
 

@@ -465,7 +465,7 @@ __attribute__((noinline)) void Canvas::drawAt(const Image& image, float x, float
   Placement p;
   if (!place(image, x, y, dw, dh, p)) return;
   if (recording_) {
-    picture_.add({&image, image.identity, p.ox, p.oy, p.dw, p.dh, p.at});
+    picture_.add(&image, p.ox, p.oy, p.dw, p.dh, p.at.x0, p.at.y0, p.at.x1, p.at.y1);
     return;
   }
   touch(p.at);
@@ -548,7 +548,7 @@ void Canvas::drawVerticalLine(float x, float y1, float y2, bool drawEndPixel) {
 
 void Canvas::drawLine(const PixelRect& r) {
   if (recording_) {
-    picture_.add({nullptr, 0, 0, 0, 0, 0, r});
+    picture_.add(nullptr, 0, 0, 0, 0, r.x0, r.y0, r.x1, r.y1);
     return;
   }
   touch(r);

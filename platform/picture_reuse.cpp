@@ -28,30 +28,31 @@ PixelRect PictureReuse::blockRect(uint32_t block) const {
 
 void PictureReuse::begin() { recorded_.reset(known_.size()); }
 
-void PictureReuse::add(const RecordedDraw& d) {
+void PictureReuse::add(const Image* image, double ox, double oy, double dw, double dh, int x0, int y0, int x1,
+                       int y1) {
   const uint32_t index = uint32_t(recorded_.draws.size());
-  recorded_.draws.push_back(d);
-  const int bx0 = d.covers.x0 >> kBlockShift, bx1 = (d.covers.x1 - 1) >> kBlockShift;
-  const int by0 = d.covers.y0 >> kBlockShift, by1 = (d.covers.y1 - 1) >> kBlockShift;
-  const bool opaque = d.image && d.image->fullyOpaque;
+  recorded_.draws.push_back({image, image ? image->identity : 0, ox, oy, dw, dh, {x0, y0, x1, y1}});
+  const bool opaque = image && image->fullyOpaque;
+  const int bx0 = x0 >> kBlockShift, bx1 = (x1 - 1) >> kBlockShift;
+  const int by0 = y0 >> kBlockShift, by1 = (y1 - 1) >> kBlockShift;
   for (int by = by0; by <= by1; ++by)
-    for (int bx = bx0; bx <= bx1; ++bx) {
-      const uint32_t block = uint32_t(by) * uint32_t(blocksX_) + uint32_t(bx);
+    for (int bx = bx0; bx <= bx1; ++bx)
       // An opaque image over the whole block hides every earlier draw there:
       // they are dropped, so that a picture differing only under it reuses the block.
-      if (opaque && d.covers.x0 <= bx << kBlockShift && d.covers.y0 <= by << kBlockShift &&
-          d.covers.x1 >= std::min((bx + 1) << kBlockShift, width_) &&
-          d.covers.y1 >= std::min((by + 1) << kBlockShift, height_))
-        recorded_.tail[block] = kNone;
-      const uint32_t entry = uint32_t(recorded_.entries.size());
-      recorded_.entries.push_back({index, kNone});
-      if (recorded_.tail[block] == kNone) {
-        recorded_.head[block] = entry;
-      } else {
-        recorded_.entries[recorded_.tail[block]].next = entry;
-      }
-      recorded_.tail[block] = entry;
-    }
+      addToBlock(uint32_t(by) * uint32_t(blocksX_) + uint32_t(bx), index,
+                 opaque && x0 <= bx << kBlockShift && y0 <= by << kBlockShift &&
+                     x1 >= std::min((bx + 1) << kBlockShift, width_) && y1 >= std::min((by + 1) << kBlockShift, height_));
+}
+
+void PictureReuse::addToBlock(uint32_t block, uint32_t draw, bool hidesEarlierDraws) {
+  const uint32_t entry = uint32_t(recorded_.entries.size());
+  recorded_.entries.push_back({draw, kNone});
+  if (hidesEarlierDraws || recorded_.tail[block] == kNone) {
+    recorded_.head[block] = entry;
+  } else {
+    recorded_.entries[recorded_.tail[block]].next = entry;
+  }
+  recorded_.tail[block] = entry;
 }
 
 bool PictureReuse::sameBlock(uint32_t block) const {

@@ -51,8 +51,9 @@ class PictureReuse {
 
   // A new picture: nothing recorded yet.
   void begin();
-  // Records a draw; `d.covers` must lie within the canvas and hold a pixel.
-  void add(const RecordedDraw& d);
+  // Records a draw of `image` (nullptr: a white line); `covers` must lie within
+  // the canvas and hold a pixel.
+  void add(const Image* image, double ox, double oy, double dw, double dh, int x0, int y0, int x1, int y1);
   // Ends the recording: gives the blocks to draw again, row by row (those whose
   // draws differ from the shown picture's, or whose pixels do not show it), and
   // makes the recorded picture the shown one. Its draws are then walked with
@@ -88,6 +89,7 @@ class PictureReuse {
     void reset(size_t blocks);
   };
   bool sameBlock(uint32_t block) const;
+  void addToBlock(uint32_t block, uint32_t draw, bool hidesEarlierDraws);
 
   int blocksX_, blocksY_, width_, height_;
   Record recorded_, shown_;
