@@ -228,6 +228,23 @@ struct BlockSpan {
   bool opaque;
 };
 
+// Eight pixels in the compiler's vector type: two SSE2 registers in the
+// baseline build, one in the AVX2 build.
+typedef uint32_t Pixels8 __attribute__((vector_size(32)));
+typedef int32_t SignedPixels8 __attribute__((vector_size(32)));
+
+// One row of a whole block over black that is not read, with its width
+// fixed: a sweep across a row of blocks spends its time moving pixels.
+__attribute__((always_inline)) inline void blitBlockRow(uint32_t* d, const uint32_t* s) {
+  for (int i = 0; i < PictureReuse::kBlock; i += 8) {
+    Pixels8 v;
+    std::memcpy(&v, s + i, sizeof v);
+    const Pixels8 drawn = (Pixels8)((SignedPixels8)v >> 31);  // all ones where drawn
+    v = ((v | kAlphaBits) & drawn) | (kBlack & ~drawn);
+    std::memcpy(d + i, &v, sizeof v);
+  }
+}
+
 // Lands `rows` rows of every span, row of pixels by row of pixels across the
 // spans: each framebuffer row is written in one sweep.
 MURRO_ROW_CLONES void blitSpans(const BlockSpan* spans, size_t count, size_t dstStride, int rows) {
@@ -236,7 +253,11 @@ MURRO_ROW_CLONES void blitSpans(const BlockSpan* spans, size_t count, size_t dst
       const BlockSpan& s = spans[i];
       uint32_t* d = s.dst + size_t(row) * dstStride;
       const uint32_t* src = s.src + size_t(row) * s.srcStride;
-      if (s.opaque) {
+      // Whole blocks: one way for opaque images and the others (which lands
+      // an opaque pixel as it is), so that no branch waits on the image.
+      if (s.n == PictureReuse::kBlock) {
+        blitBlockRow(d, src);
+      } else if (s.opaque) {
         blitRow<Landing::Opaque>(d, src, s.n);
       } else {
         blitRow<Landing::OverBlack>(d, src, s.n);
@@ -360,21 +381,22 @@ bool Canvas::prepareBlocks(int x0, int y0, int x1, int y1, bool opaqueCover, boo
 
 void Canvas::drawRecordedPicture() const {
   recording_ = false;
-  picture_.finish(redraw_);
+  if (picture_.finish(redraw_) == 0) return;
   std::vector<BlockSpan> spans;
   // Row of blocks by row of blocks. A block that one unscaled image covers
   // alone joins the sweep across the row; the others are drawn one by one.
-  for (size_t i = 0; i < redraw_.size();) {
-    const uint32_t blockRow = redraw_[i] / uint32_t(blocksX_);
-    const PixelRect first = picture_.blockRect(redraw_[i]);
+  for (int by = 0; by < blocksY_; ++by) {
     spans.clear();
-    for (; i < redraw_.size() && redraw_[i] / uint32_t(blocksX_) == blockRow; ++i) {
-      const uint32_t block = redraw_[i];
-      const PixelRect r = picture_.blockRect(block);
+    int rows = 0;
+    for (int bx = 0; bx < blocksX_; ++bx) {
+      const uint32_t block = uint32_t(by) * uint32_t(blocksX_) + uint32_t(bx);
+      if (!redraw_[block]) continue;
+      changed_[block] = 1;
+      const PixelRect r = picture_.blockRect(bx, by);
       const RecordedDraw* d = picture_.onlyDraw(block);
       if (!d || !d->image || d->dw != double(d->image->width) || d->dh != double(d->image->height) ||
           !covers(d->covers, r)) {
-        drawBlockAlone(block);
+        drawBlockAlone(bx, by);
         continue;
       }
       const Image& image = *d->image;
@@ -382,19 +404,20 @@ void Canvas::drawRecordedPicture() const {
       spans.push_back({px_ + size_t(r.y0) * size_t(width_) + size_t(r.x0),
                        image.pixels.data() + size_t(r.y0 - int(d->oy)) * size_t(image.width) + size_t(r.x0 - int(d->ox)),
                        size_t(image.width), r.x1 - r.x0, image.fullyOpaque});
+      rows = r.y1 - r.y0;
       if (pending_[block]) {
         pending_[block] = 0;
         --pendingBlocks_;
       }
     }
-    if (!spans.empty()) blitSpans(spans.data(), spans.size(), size_t(width_), first.y1 - first.y0);
+    if (!spans.empty()) blitSpans(spans.data(), spans.size(), size_t(width_), rows);
   }
-  for (uint32_t block : redraw_) changed_[block] = 1;
   picture_.drawn(redraw_);
 }
 
-void Canvas::drawBlockAlone(uint32_t block) const {
-  const PixelRect r = picture_.blockRect(block);
+void Canvas::drawBlockAlone(int bx, int by) const {
+  const uint32_t block = uint32_t(by) * uint32_t(blocksX_) + uint32_t(bx);
+  const PixelRect r = picture_.blockRect(bx, by);
   if (!pending_[block]) {
     pending_[block] = 1;
     ++pendingBlocks_;
@@ -410,7 +433,7 @@ void Canvas::drawBlockAlone(uint32_t block) const {
   if (pending_[block]) {
     pending_[block] = 0;
     --pendingBlocks_;
-    fillBlock(r.x0 >> kBlockShift, r.y0 >> kBlockShift);
+    fillBlock(bx, by);
   }
 }
 

@@ -144,7 +144,7 @@ class Canvas {
   void markChanged(const PixelRect& r) const;
   // Draws the recorded picture where it differs from the pixels, and ends the recording.
   void drawRecordedPicture() const;
-  void drawBlockAlone(uint32_t block) const;
+  void drawBlockAlone(int bx, int by) const;
 
   // Writes the black still owed to every block, and any recorded picture, before pixels are read.
   void settle() const {
@@ -188,7 +188,7 @@ class Canvas {
   mutable PictureReuse picture_;
   mutable bool recording_ = false;
   bool reusePictures_ = true;
-  mutable std::vector<uint32_t> redraw_;  // blocks of the recorded picture to draw
+  mutable std::vector<uint8_t> redraw_;  // per block: to draw from the recorded picture
 };
 
 }  // namespace murro

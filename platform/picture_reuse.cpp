@@ -21,11 +21,6 @@ void PictureReuse::Record::reset(size_t blocks) {
   tail.assign(blocks, kNone);
 }
 
-PixelRect PictureReuse::blockRect(uint32_t block) const {
-  const int x0 = int(block % uint32_t(blocksX_)) << kBlockShift, y0 = int(block / uint32_t(blocksX_)) << kBlockShift;
-  return {x0, y0, std::min(x0 + kBlock, width_), std::min(y0 + kBlock, height_)};
-}
-
 void PictureReuse::begin() { recorded_.reset(known_.size()); }
 
 void PictureReuse::add(const Image* image, double ox, double oy, double dw, double dh, int x0, int y0, int x1,
@@ -35,6 +30,12 @@ void PictureReuse::add(const Image* image, double ox, double oy, double dw, doub
   const bool opaque = image && image->fullyOpaque;
   const int bx0 = x0 >> kBlockShift, bx1 = (x1 - 1) >> kBlockShift;
   const int by0 = y0 >> kBlockShift, by1 = (y1 - 1) >> kBlockShift;
+  if (bx0 == bx1 && by0 == by1) {  // the common case: a tile within one block
+    addToBlock(uint32_t(by0) * uint32_t(blocksX_) + uint32_t(bx0), index,
+               opaque && x0 == bx0 << kBlockShift && y0 == by0 << kBlockShift &&
+                   x1 == std::min((bx0 + 1) << kBlockShift, width_) && y1 == std::min((by0 + 1) << kBlockShift, height_));
+    return;
+  }
   for (int by = by0; by <= by1; ++by)
     for (int bx = bx0; bx <= bx1; ++bx)
       // An opaque image over the whole block hides every earlier draw there:
@@ -62,15 +63,20 @@ bool PictureReuse::sameBlock(uint32_t block) const {
   return a == kNone && b == kNone;
 }
 
-void PictureReuse::finish(std::vector<uint32_t>& redraw) {
-  redraw.clear();
+size_t PictureReuse::finish(std::vector<uint8_t>& redraw) {
+  redraw.assign(known_.size(), 0);
+  size_t count = 0;
   for (uint32_t block = 0; block < uint32_t(known_.size()); ++block)
-    if (!known_[block] || !sameBlock(block)) redraw.push_back(block);
+    if (!known_[block] || !sameBlock(block)) {
+      redraw[block] = 1;
+      ++count;
+    }
   std::swap(recorded_, shown_);
+  return count;
 }
 
-void PictureReuse::drawn(const std::vector<uint32_t>& blocks) {
-  for (uint32_t block : blocks) known_[block] = 1;
+void PictureReuse::drawn(const std::vector<uint8_t>& redraw) {
+  for (size_t block = 0; block < known_.size(); ++block) known_[block] |= redraw[block];
 }
 
 void PictureReuse::forget(const PixelRect& r) {

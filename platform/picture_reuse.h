@@ -47,20 +47,24 @@ class PictureReuse {
 
   int blocksX() const { return blocksX_; }
   int blocksY() const { return blocksY_; }
-  PixelRect blockRect(uint32_t block) const;
+  PixelRect blockRect(int bx, int by) const {
+    const int x0 = bx << kBlockShift, y0 = by << kBlockShift;
+    return {x0, y0, x0 + kBlock < width_ ? x0 + kBlock : width_, y0 + kBlock < height_ ? y0 + kBlock : height_};
+  }
 
   // A new picture: nothing recorded yet.
   void begin();
   // Records a draw of `image` (nullptr: a white line); `covers` must lie within
   // the canvas and hold a pixel.
   void add(const Image* image, double ox, double oy, double dw, double dh, int x0, int y0, int x1, int y1);
-  // Ends the recording: gives the blocks to draw again, row by row (those whose
-  // draws differ from the shown picture's, or whose pixels do not show it), and
-  // makes the recorded picture the shown one. Its draws are then walked with
-  // forEachDraw / onlyDraw until the next begin().
-  void finish(std::vector<uint32_t>& redraw);
-  // The blocks given by finish() have been drawn from the shown picture.
-  void drawn(const std::vector<uint32_t>& blocks);
+  // Ends the recording: flags the blocks to draw again, one flag per block row
+  // by row (those whose draws differ from the shown picture's, or whose pixels
+  // do not show it), gives their number, and makes the recorded picture the
+  // shown one. Its draws are then walked with forEachDraw / onlyDraw until the
+  // next begin().
+  size_t finish(std::vector<uint8_t>& redraw);
+  // The blocks flagged by finish() have been drawn from the shown picture.
+  void drawn(const std::vector<uint8_t>& redraw);
   // The pixels of the blocks that `r` meets were written by something else.
   void forget(const PixelRect& r);
   void forgetAll();
