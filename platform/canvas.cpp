@@ -253,17 +253,28 @@ MURRO_ROW_CLONES void blitSpans(const BlockSpan* spans, size_t count, size_t dst
       const BlockSpan& s = spans[i];
       uint32_t* d = s.dst + size_t(row) * dstStride;
       const uint32_t* src = s.src + size_t(row) * s.srcStride;
-      // Whole blocks: one way for opaque images and the others (which lands
-      // an opaque pixel as it is), so that no branch waits on the image.
-      if (s.n == PictureReuse::kBlock) {
-        blitBlockRow(d, src);
-      } else if (s.opaque) {
+      if (s.opaque) {
         blitRow<Landing::Opaque>(d, src, s.n);
       } else {
         blitRow<Landing::OverBlack>(d, src, s.n);
       }
     }
   }
+}
+
+// The common case: whole blocks, each drawn by an image one block wide.
+struct TileSpan {
+  uint32_t* dst;
+  const uint32_t* src;
+};
+
+// As blitSpans, with the widths fixed and one way for opaque images and the
+// others (which lands an opaque pixel as it is): the sweep spends its time
+// moving pixels, not counting them or waiting on a branch.
+MURRO_ROW_CLONES void blitTileSpans(const TileSpan* spans, size_t count, size_t dstStride, int rows) {
+  for (int row = 0; row < rows; ++row)
+    for (size_t i = 0; i < count; ++i)
+      blitBlockRow(spans[i].dst + size_t(row) * dstStride, spans[i].src + size_t(row) * PictureReuse::kBlock);
 }
 
 PixelRect intersection(const PixelRect& a, const PixelRect& b) {
@@ -382,10 +393,12 @@ bool Canvas::prepareBlocks(int x0, int y0, int x1, int y1, bool opaqueCover, boo
 void Canvas::drawRecordedPicture() const {
   recording_ = false;
   if (picture_.finish(redraw_) == 0) return;
+  std::vector<TileSpan> tiles;
   std::vector<BlockSpan> spans;
   // Row of blocks by row of blocks. A block that one unscaled image covers
   // alone joins the sweep across the row; the others are drawn one by one.
   for (int by = 0; by < blocksY_; ++by) {
+    tiles.clear();
     spans.clear();
     int rows = 0;
     for (int bx = 0; bx < blocksX_; ++bx) {
@@ -401,15 +414,21 @@ void Canvas::drawRecordedPicture() const {
       }
       const Image& image = *d->image;
       // d->ox, d->oy lie within (-image size, framebuffer size) here: safe as ints.
-      spans.push_back({px_ + size_t(r.y0) * size_t(width_) + size_t(r.x0),
-                       image.pixels.data() + size_t(r.y0 - int(d->oy)) * size_t(image.width) + size_t(r.x0 - int(d->ox)),
-                       size_t(image.width), r.x1 - r.x0, image.fullyOpaque});
+      uint32_t* dst = px_ + size_t(r.y0) * size_t(width_) + size_t(r.x0);
+      const uint32_t* src =
+          image.pixels.data() + size_t(r.y0 - int(d->oy)) * size_t(image.width) + size_t(r.x0 - int(d->ox));
+      if (image.width == kBlock && r.x1 - r.x0 == kBlock) {
+        tiles.push_back({dst, src});
+      } else {
+        spans.push_back({dst, src, size_t(image.width), r.x1 - r.x0, image.fullyOpaque});
+      }
       rows = r.y1 - r.y0;
       if (pending_[block]) {
         pending_[block] = 0;
         --pendingBlocks_;
       }
     }
+    if (!tiles.empty()) blitTileSpans(tiles.data(), tiles.size(), size_t(width_), rows);
     if (!spans.empty()) blitSpans(spans.data(), spans.size(), size_t(width_), rows);
   }
   picture_.drawn(redraw_);

@@ -16,6 +16,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -67,7 +68,9 @@ class Canvas {
   // A copy of the whole framebuffer, row by row.
   std::vector<uint32_t> snapshot() const {
     settle();
-    return std::vector<uint32_t>(px_, px_ + size_t(width_) * size_t(height_));
+    std::vector<uint32_t> copy(size_t(width_) * size_t(height_));
+    if (!copy.empty()) std::memcpy(copy.data(), px_, copy.size() * sizeof(uint32_t));
+    return copy;
   }
 
   // Makes the framebuffer opaque black. The black is written lazily, block by
@@ -91,7 +94,11 @@ class Canvas {
       if (!runMeets(x, image.width, width_) || !runMeets(y, image.height, height_) || image.width <= 0 ||
           image.height <= 0)
         return;
-      drawAt(image, x, y, image.width, image.height);
+      if (recording_) {
+        recordUnscaled(image, x, y);
+      } else {
+        drawAt(image, x, y, image.width, image.height);
+      }
     } else {
       drawScaledImage(image, x, y);
     }
@@ -129,6 +136,15 @@ class Canvas {
   // False when the image meets no pixel, or its pixels do not fill its size.
   bool place(const Image& image, float x, float y, double dw, double dh, Placement& p) const;
 
+  // Records an unscaled image that meets the framebuffer, as drawAt would: here
+  // x lies in [1 - width, framebuffer width), so its floor is an int.
+  void recordUnscaled(const Image& image, float x, float y) {
+    if (image.pixels.size() < size_t(image.width) * size_t(image.height)) return;
+    const int ox = int(x) - (float(int(x)) > x), oy = int(y) - (float(int(y)) > y);
+    const int64_t ex = int64_t(ox) + image.width, ey = int64_t(oy) + image.height;
+    picture_.add(&image, ox, oy, image.width, image.height, ox > 0 ? ox : 0, oy > 0 ? oy : 0,
+                 ex < width_ ? int(ex) : width_, ey < height_ ? int(ey) : height_);
+  }
   // The caller has checked that the image meets the framebuffer.
   void drawAt(const Image& image, float x, float y, double dw, double dh);
   void drawScaledImage(const Image& image, float x, float y);

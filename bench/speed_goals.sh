@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# speed_goals.sh [BUILD_DIR]: every speed goal of the editor, each measured
+# beside its reference in the same run, printed as measured / reference / ratio.
+#
+#   frames (headless, murro_bench): a frame where only the mouse moved and a
+#     full redraw (a scroll) on level 3, beside the floor (clear + present of
+#     an empty frame); medians of 5 repetitions;
+#   real-window frames (murro_bench under Xvfb): the same beside the floor of
+#     sending a whole frame to the X server;
+#   start-up to the first presented frame (startup_probe) beside a bare SDL2
+#     program that opens the same window and sends one frame (bare_sdl_window),
+#     both timed from the same outside start point; medians of 7 runs each,
+#     taken in turns;
+#   CPU share of one core (from /proc/PID/schedstat) of the editor, idle and
+#     with the mouse moving over level 3, the X server's beside it; the move
+#     rate is counted, not assumed;
+#   peak memory (VmHWM) of the editor after all that, beside the bare program's.
+#
+# BUILD_DIR (default build-rel) must hold a Release build:
+#   cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel -j8
+# Needs xvfb-run, xdotool and xset (the packages tools/test.sh installs).
+set -euo pipefail
+build=$(cd "${1:-build-rel}" && pwd)
+if [[ -z ${MURRO_IN_XVFB:-} ]]; then
+  export MURRO_IN_XVFB=1 SDL_VIDEODRIVER=x11
+  exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$build"
+fi
+
+work=$(mktemp -d)
+pid=
+trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+xset r off 2>/dev/null || true
+xserver=$(pgrep -P "$PPID" Xvfb | head -n 1 || true)
+
+rows=()
+# row GOAL MEASURED REFERENCE RATIO LIMIT: one line of the table.
+row() { rows+=("$(printf '| %s | %s | %s | %s | %s |' "$@")"); }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+holds() { awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l ? "yes" : "NO") }'; }
+
+# --- frames
+bench_median() {  # bench_median OUTPUT NAME: the median time (µs) of benchmark NAME
+  awk -v n="$2_median" '$1 == n { print $2 }' "$1"
+}
+bench_counter() {  # bench_counter OUTPUT NAME: the "sent" counter of NAME's median
+  awk -v n="$2_median" '$1 == n { for (i = 1; i <= NF; i++) if ($i ~ /^sent=/) { sub("sent=", "", $i); print $i } }' "$1"
+}
+echo "measuring frames..." >&2
+"$build/bench/murro_bench" --benchmark_filter='Floor|HoverFrame|FullRedraw|IdleFrame' --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true >"$work/frames.txt" 2>/dev/null
+floor=$(bench_median "$work/frames.txt" BM_FloorHeadless)
+hover=$(bench_median "$work/frames.txt" BM_HoverFrameLevel3Headless)
+full=$(bench_median "$work/frames.txt" BM_FullRedrawLevel3Headless)
+idle=$(bench_median "$work/frames.txt" BM_IdleFrameLevel3Headless)
+r=$(ratio "$hover" "$floor")
+row "frame where only the mouse moved, level 3, headless ($(bench_counter "$work/frames.txt" BM_HoverFrameLevel3Headless) of the window sent)" \
+  "$hover µs" "floor $floor µs" "$r" "≤ 0.5: $(holds "$r" 0.5)"
+r=$(ratio "$full" "$floor")
+row "full redraw (a scroll), level 3, headless" "$full µs" "floor $floor µs" "$r" "≤ 1.5: $(holds "$r" 1.5)"
+row "idle frame, level 3, headless (nothing sent)" "$idle µs" "floor $floor µs" "$(ratio "$idle" "$floor")" ""
+sdlFloor=$(bench_median "$work/frames.txt" BM_FloorSdl)
+sdlHover=$(bench_median "$work/frames.txt" BM_HoverFrameLevel3Sdl)
+sdlIdle=$(bench_median "$work/frames.txt" BM_IdleFrameLevel3Sdl)
+row "frame where only the mouse moved, level 3, real window" "$sdlHover µs" \
+  "floor, a whole frame sent: $sdlFloor µs" "$(ratio "$sdlHover" "$sdlFloor")" ""
+row "idle frame, level 3, real window" "$sdlIdle µs" "floor, a whole frame sent: $sdlFloor µs" \
+  "$(ratio "$sdlIdle" "$sdlFloor")" ""
+
+# --- start-up
+folder() {  # folder NAME: demo data with the 64 demo tiles
+  local dir=$work/$1
+  "$build/make_demo_data" "$dir" >/dev/null
+  echo "$dir"
+}
+demo=$(folder demo)
+echo "measuring start-up..." >&2
+for _ in 1 2 3 4 5 6 7; do
+  MURRO_T0_NS=$(date +%s%N) "$build/bench/startup_probe" "$demo" | awk '{print $1}' >>"$work/editor_start.txt"
+  MURRO_T0_NS=$(date +%s%N) "$build/bench/bare_sdl_window" >>"$work/bare.txt"
+  sleep 0.2
+done
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+editorStart=$(median <"$work/editor_start.txt")
+bareStart=$(awk '{print $1}' "$work/bare.txt" | median)
+barePeak=$(awk '{print $(NF - 1)}' "$work/bare.txt" | median)
+r=$(ratio "$editorStart" "$bareStart")
+row "start to the first presented frame, 64 tiles" "$editorStart ms" "bare SDL2 program $bareStart ms" "$r" \
+  "≤ 1.15: $(holds "$r" 1.15)"
+
+# --- CPU and memory of the editor in its window
+cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+now_ns() { date +%s%N; }
+share() { awk -v c="$1" -v w="$2" 'BEGIN { printf "%.2f", 100 * c / w }'; }
+
+run=$(folder run)
+cp "$build/murro_open" "$run/"
+"$run/murro_open" >/dev/null &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Murro World editor$' | head -n 1)
+sleep 1
+
+echo "measuring CPU, idle..." >&2
+t0=$(now_ns) c0=$(cpu_ns "$pid") x0=$(cpu_ns "$xserver")
+sleep 5
+t1=$(now_ns) c1=$(cpu_ns "$pid") x1=$(cpu_ns "$xserver")
+idleCpu=$(share $((c1 - c0)) $((t1 - t0)))
+row "CPU, editing screen idle (X server $(share $((x1 - x0)) $((t1 - t0))) %)" "$idleCpu % of a core" "" "" \
+  "≤ 0.5 %: $(holds "$idleCpu" 0.5)"
+
+echo "measuring CPU, mouse moving..." >&2
+xdotool keydown 3 && sleep 0.1 && xdotool keyup 3 && sleep 0.3
+moves=250
+path=()
+for ((i = 0; i < moves; i++)); do
+  path+=(mousemove --window "$wid" $((100 + (i * 37) % 800)) $((100 + (i * 23) % 500)) sleep 0.0195)
+done
+t0=$(now_ns) c0=$(cpu_ns "$pid") x0=$(cpu_ns "$xserver")
+xdotool "${path[@]}"
+t1=$(now_ns) c1=$(cpu_ns "$pid") x1=$(cpu_ns "$xserver")
+rate=$(awk -v n="$moves" -v w=$((t1 - t0)) 'BEGIN { printf "%.1f", n / (w / 1e9) }')
+movingCpu=$(share $((c1 - c0)) $((t1 - t0)))
+row "CPU, mouse moving over level 3 at $rate moves/s (X server $(share $((x1 - x0)) $((t1 - t0))) %)" \
+  "$movingCpu % of a core" "" "" "≤ 1.5 %: $(holds "$movingCpu" 1.5)"
+
+editorPeak=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
+r=$(ratio "$editorPeak" "$barePeak")
+row "peak memory (VmHWM)" "$editorPeak MB" "bare SDL2 program $barePeak MB" "$r" "≤ 1.2: $(holds "$r" 1.2)"
+
+xdotool keydown Escape && sleep 0.3
+wait "$pid" || true
+xdotool keyup Escape
+pid=
+
+echo "| goal | measured | reference | ratio | limit: holds |"
+echo "|---|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
