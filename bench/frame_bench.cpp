@@ -3,7 +3,7 @@
 // costs, beside a bare write and sync of the same bytes; and what loading one
 // tile costs, beside the floor of reading its file's bytes.
 // Frames are not paced here: the figures are the work of one frame. The
-// counter "sent" is the share of the window's pixels that a frame sends.
+// counter "blocks" is how many 32 x 32 blocks' worth of pixels a frame sends.
 //
 //   build/bench/murro_bench                       headless figures
 //   SDL_VIDEODRIVER=x11 xvfb-run -a build/bench/murro_bench   adds the real-window figures
@@ -92,10 +92,10 @@ void headlessBackend(HeadlessBackend& backend) {
   backend.afterPresents(0, InputEvent::mouseMove(500, 400));
 }
 
-// The share of the window's pixels sent per frame, over the frames measured.
+// The 32 x 32 blocks' worth of pixels sent per frame, over the frames measured
+// (a whole window is 768).
 void countSent(benchmark::State& st, const HeadlessBackend& backend, uint64_t sentBefore) {
-  st.counters["sent"] = benchmark::Counter(double(backend.pixelsSent - sentBefore) /
-                                               (double(kWindowWidth) * kWindowHeight) / double(st.iterations()));
+  st.counters["blocks"] = double(backend.pixelsSent - sentBefore) / (32.0 * 32.0) / double(st.iterations());
 }
 
 // Clearing and presenting an empty frame: every pixel written and sent.

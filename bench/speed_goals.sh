@@ -4,7 +4,7 @@
 #
 #   frames (headless, murro_bench): a frame where only the mouse moved and a
 #     full redraw (a scroll) on level 3, beside the floor (clear + present of
-#     an empty frame); medians of 5 repetitions;
+#     an empty frame); medians of 15 repetitions taken in random turns;
 #   real-window frames (murro_bench under Xvfb): the same beside the floor of
 #     sending a whole frame to the X server;
 #   start-up to the first presented frame (startup_probe) beside a bare SDL2
@@ -42,21 +42,24 @@ holds() { awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l ? "yes" : "NO") }'; }
 bench_median() {  # bench_median OUTPUT NAME: the median time (µs) of benchmark NAME
   awk -v n="$2_median" '$1 == n { print $2 }' "$1"
 }
-bench_counter() {  # bench_counter OUTPUT NAME: the "sent" counter of NAME's median
-  awk -v n="$2_median" '$1 == n { for (i = 1; i <= NF; i++) if ($i ~ /^sent=/) { sub("sent=", "", $i); print $i } }' "$1"
+bench_blocks() {  # bench_blocks OUTPUT NAME: the blocks sent per frame, NAME's median
+  awk -v n="$2_median" '$1 == n { for (i = 1; i <= NF; i++) if ($i ~ /^blocks=/) { sub("blocks=", "", $i); print $i } }' "$1"
 }
 echo "measuring frames..." >&2
-"$build/bench/murro_bench" --benchmark_filter='Floor|HoverFrame|FullRedraw|IdleFrame' --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true >"$work/frames.txt" 2>/dev/null
+# Repetitions in random turns, so that a busy moment of a shared machine falls
+# on the floor as often as on the frames measured against it.
+"$build/bench/murro_bench" --benchmark_filter='Floor|HoverFrame|FullRedraw|IdleFrame' --benchmark_repetitions=15 \
+  --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+  >"$work/frames.txt" 2>/dev/null
 floor=$(bench_median "$work/frames.txt" BM_FloorHeadless)
 hover=$(bench_median "$work/frames.txt" BM_HoverFrameLevel3Headless)
 full=$(bench_median "$work/frames.txt" BM_FullRedrawLevel3Headless)
 idle=$(bench_median "$work/frames.txt" BM_IdleFrameLevel3Headless)
 r=$(ratio "$hover" "$floor")
-row "frame where only the mouse moved, level 3, headless ($(bench_counter "$work/frames.txt" BM_HoverFrameLevel3Headless) of the window sent)" \
+row "frame where only the mouse moved, level 3, headless ($(bench_blocks "$work/frames.txt" BM_HoverFrameLevel3Headless) blocks of 768 sent)" \
   "$hover µs" "floor $floor µs" "$r" "≤ 0.5: $(holds "$r" 0.5)"
 r=$(ratio "$full" "$floor")
-row "full redraw (a scroll), level 3, headless" "$full µs" "floor $floor µs" "$r" "≤ 1.5: $(holds "$r" 1.5)"
+row "full redraw (a scroll), level 3, headless ($(bench_blocks "$work/frames.txt" BM_FullRedrawLevel3Headless) blocks sent)" "$full µs" "floor $floor µs" "$r" "≤ 1.5: $(holds "$r" 1.5)"
 row "idle frame, level 3, headless (nothing sent)" "$idle µs" "floor $floor µs" "$(ratio "$idle" "$floor")" ""
 sdlFloor=$(bench_median "$work/frames.txt" BM_FloorSdl)
 sdlHover=$(bench_median "$work/frames.txt" BM_HoverFrameLevel3Sdl)
