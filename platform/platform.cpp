@@ -63,7 +63,8 @@ void Platform::present(PresentTiming timing) {
   expectEvents();
 }
 
-__attribute__((noinline, cold)) void Platform::takeEvents() { nextIntake_ = backend_.takeEvents(input_, queries_); }
+// Out of line and cold: the queries' fast path stays a count and a compare.
+__attribute__((noinline, cold)) void Platform::takeInEvents() { nextIntake_ = backend_.takeEvents(input_, queries_); }
 
 void Platform::waitWhileKeyDown(int vk) {
   while (keyDown(vk) && !terminationRequested()) {

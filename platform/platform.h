@@ -98,6 +98,8 @@ class Platform {
   // request ends them too, so that the program can end.
   void waitWhileKeyDown(int vk);
   void waitWhileMouseDown(int button);
+  // Takes in pending window events without counting as a query.
+  void takeInEvents();
 
   // --- services
   void delay(int ms);
@@ -119,9 +121,8 @@ class Platform {
  private:
   // Inline and branch-predicted: a frame asks tens of thousands of questions.
   void intake() {
-    if (__builtin_expect(++queries_ >= nextIntake_, 0)) takeEvents();
+    if (__builtin_expect(++queries_ >= nextIntake_, 0)) takeInEvents();
   }
-  void takeEvents();
   // After time has passed (a pause, a present, a wait) events may have arrived.
   void expectEvents() { nextIntake_ = 0; }
 
