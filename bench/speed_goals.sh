@@ -14,7 +14,8 @@
 #   CPU share of one core (from /proc/PID/schedstat) of the editor, idle and
 #     with the mouse moving over level 3, the X server's beside it; the move
 #     rate is counted, not assumed;
-#   peak memory (VmHWM) of the editor after all that, beside the bare program's.
+#   peak memory (VmHWM) of the editor after all that, beside the bare program's;
+#   and, beside their floors, writing level 3 back and loading one tile.
 #
 # BUILD_DIR (default build-rel) must hold a Release build:
 #   cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel -j8
@@ -48,7 +49,8 @@ bench_blocks() {  # bench_blocks OUTPUT NAME: the blocks sent per frame, NAME's 
 echo "measuring frames..." >&2
 # Repetitions in random turns, so that a busy moment of a shared machine falls
 # on the floor as often as on the frames measured against it.
-"$build/bench/murro_bench" --benchmark_filter='Floor|HoverFrame|FullRedraw|IdleFrame' --benchmark_repetitions=15 \
+"$build/bench/murro_bench" --benchmark_filter='Floor|HoverFrame|FullRedraw|IdleFrame|WriteBack|TileBytes|LoadTile' \
+  --benchmark_repetitions=15 \
   --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   >"$work/frames.txt" 2>/dev/null
 floor=$(bench_median "$work/frames.txt" BM_FloorHeadless)
@@ -68,6 +70,13 @@ row "frame where only the mouse moved, level 3, real window" "$sdlHover µs" \
   "floor, a whole frame sent: $sdlFloor µs" "$(ratio "$sdlHover" "$sdlFloor")" ""
 row "idle frame, level 3, real window" "$sdlIdle µs" "floor, a whole frame sent: $sdlFloor µs" \
   "$(ratio "$sdlIdle" "$sdlFloor")" ""
+writeBack=$(bench_median "$work/frames.txt" BM_WriteBackLevel3)
+bareWrite=$(bench_median "$work/frames.txt" BM_FloorWriteAndSyncLevel3)
+row "writing level 3 back after one edit, synced, in ${TMPDIR:-/tmp}" "$writeBack µs" \
+  "a bare write + sync of the same bytes $bareWrite µs" "$(ratio "$writeBack" "$bareWrite")" ""
+loadTile=$(bench_median "$work/frames.txt" BM_LoadTile)
+readTile=$(bench_median "$work/frames.txt" BM_ReadTileBytes)
+row "loading one 32 × 32 tile" "$loadTile µs" "reading its file's bytes $readTile µs" "$(ratio "$loadTile" "$readTile")" ""
 
 # --- start-up
 folder() {  # folder NAME: demo data with the 64 demo tiles
