@@ -85,11 +85,12 @@ struct EditorOnLevel3 {
 };
 
 // A headless backend that, like a window, reads every presented picture but keeps none.
-void headlessBackend(HeadlessBackend& backend) {
+HeadlessBackend& headlessBackend(HeadlessBackend& backend) {
   backend.keepLastFrame = false;
   backend.onShow = [](uint64_t, const Canvas& canvas) { benchmark::DoNotOptimize(canvas.pixels()); };
   backend.maxIdleFrames = 1 << 30;
   backend.afterPresents(0, InputEvent::mouseMove(500, 400));
+  return backend;
 }
 
 // The 32 x 32 blocks' worth of pixels sent per frame, over the frames measured
@@ -97,6 +98,18 @@ void headlessBackend(HeadlessBackend& backend) {
 void countSent(benchmark::State& st, const HeadlessBackend& backend, uint64_t sentBefore) {
   st.counters["blocks"] = double(backend.pixelsSent - sentBefore) / (32.0 * 32.0) / double(st.iterations());
 }
+
+// A headless editor on level 3 after its first frame.
+struct HeadlessEditorOnLevel3 {
+  HeadlessBackend backend;
+  EditorOnLevel3 editor{headlessBackend(backend)};
+  uint64_t sentBefore;
+  HeadlessEditorOnLevel3() {
+    editor.frame();
+    sentBefore = backend.pixelsSent;
+  }
+  void countSent(benchmark::State& st) const { murro::countSent(st, backend, sentBefore); }
+};
 
 // Clearing and presenting an empty frame: every pixel written and sent.
 void BM_FloorHeadless(benchmark::State& st) {
@@ -117,48 +130,36 @@ BENCHMARK(BM_FloorHeadless)->Unit(benchmark::kMicrosecond);
 // Only the mouse moved, to the next cell and back: the hover frame and the
 // brush preview move.
 void BM_HoverFrameLevel3Headless(benchmark::State& st) {
-  HeadlessBackend backend;
-  headlessBackend(backend);
-  EditorOnLevel3 editor(backend);
-  editor.frame();
-  const uint64_t sent = backend.pixelsSent;
+  HeadlessEditorOnLevel3 run;
   int i = 0;
   for (auto _ : st) {
-    backend.afterPresents(0, InputEvent::mouseMove(++i % 2 ? 532 : 500, 400));
-    editor.frame();
+    run.backend.afterPresents(0, InputEvent::mouseMove(++i % 2 ? 532 : 500, 400));
+    run.editor.frame();
   }
-  countSent(st, backend, sent);
+  run.countSent(st);
 }
 BENCHMARK(BM_HoverFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
 
 // A full redraw: every frame the view scrolls by one cell, left and right in
 // turn, so every block shows another tile.
 void BM_FullRedrawLevel3Headless(benchmark::State& st) {
-  HeadlessBackend backend;
-  headlessBackend(backend);
-  EditorOnLevel3 editor(backend);
-  editor.frame();
-  const uint64_t sent = backend.pixelsSent;
+  HeadlessEditorOnLevel3 run;
   int i = 0;
   for (auto _ : st) {
     const bool left = ++i % 2;
-    backend.afterPresents(0, InputEvent::keyUp(left ? vk::Right : vk::Left));
-    backend.afterPresents(0, InputEvent::keyDown(left ? vk::Left : vk::Right));
-    editor.frame();
+    run.backend.afterPresents(0, InputEvent::keyUp(left ? vk::Right : vk::Left));
+    run.backend.afterPresents(0, InputEvent::keyDown(left ? vk::Left : vk::Right));
+    run.editor.frame();
   }
-  countSent(st, backend, sent);
+  run.countSent(st);
 }
 BENCHMARK(BM_FullRedrawLevel3Headless)->Unit(benchmark::kMicrosecond);
 
 // Nothing changes: the picture on screen is kept, but the whole frame runs.
 void BM_IdleFrameLevel3Headless(benchmark::State& st) {
-  HeadlessBackend backend;
-  headlessBackend(backend);
-  EditorOnLevel3 editor(backend);
-  editor.frame();
-  const uint64_t sent = backend.pixelsSent;
-  for (auto _ : st) editor.frame();
-  countSent(st, backend, sent);
+  HeadlessEditorOnLevel3 run;
+  for (auto _ : st) run.editor.frame();
+  run.countSent(st);
 }
 BENCHMARK(BM_IdleFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
 

@@ -277,6 +277,22 @@ MURRO_ROW_CLONES void blitTileSpans(const TileSpan* spans, size_t count, size_t 
       blitBlockRow(spans[i].dst + size_t(row) * dstStride, spans[i].src + size_t(row) * PictureReuse::kBlock);
 }
 
+// Calls f(first, end) for each run [first, end) of set flags among
+// flags[0, count), clearing them.
+template <class F>
+void takeRuns(uint8_t* flags, int count, F&& f) {
+  for (int first = 0; first < count;) {
+    if (!flags[first]) {
+      ++first;
+      continue;
+    }
+    int end = first;
+    while (end < count && flags[end]) flags[end++] = 0;
+    f(first, end);
+    first = end;
+  }
+}
+
 PixelRect intersection(const PixelRect& a, const PixelRect& b) {
   return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
@@ -343,17 +359,10 @@ void Canvas::fillAllPending() const {
     uint8_t* flags = pending_.data() + size_t(by) * size_t(blocksX_);
     const int y0 = by << kBlockShift;
     const int rows = std::min(y0 + kBlock, height_) - y0;
-    for (int bx = 0; bx < blocksX_;) {
-      if (!flags[bx]) {
-        ++bx;
-        continue;
-      }
-      int end = bx;
-      while (end < blocksX_ && flags[end]) flags[end++] = 0;
-      fillBlack(px_ + size_t(y0) * size_t(width_), size_t(width_), bx << kBlockShift,
+    takeRuns(flags, blocksX_, [&](int first, int end) {
+      fillBlack(px_ + size_t(y0) * size_t(width_), size_t(width_), first << kBlockShift,
                 std::min(end << kBlockShift, width_), rows);
-      bx = end;
-    }
+    });
   }
   pendingBlocks_ = 0;
 }
@@ -467,14 +476,8 @@ void Canvas::takeChangedRects(std::vector<PixelRect>& out) {
     const int y0 = by << kBlockShift, y1 = std::min(y0 + kBlock, height_);
     here.clear();
     size_t next = 0;
-    for (int bx = 0; bx < blocksX_;) {
-      if (!flags[bx]) {
-        ++bx;
-        continue;
-      }
-      int end = bx;
-      while (end < blocksX_ && flags[end]) flags[end++] = 0;
-      const int x0 = bx << kBlockShift, x1 = std::min(end << kBlockShift, width_);
+    takeRuns(flags, blocksX_, [&](int first, int end) {
+      const int x0 = first << kBlockShift, x1 = std::min(end << kBlockShift, width_);
       while (next < above.size() && out[above[next]].x0 < x0) ++next;
       if (next < above.size() && out[above[next]].x0 == x0 && out[above[next]].x1 == x1) {
         out[above[next]].y1 = y1;
@@ -483,8 +486,7 @@ void Canvas::takeChangedRects(std::vector<PixelRect>& out) {
         here.push_back(out.size());
         out.push_back({x0, y0, x1, y1});
       }
-      bx = end;
-    }
+    });
     std::swap(above, here);
   }
 }

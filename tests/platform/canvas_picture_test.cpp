@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -72,9 +73,8 @@ TEST(CanvasPicture, EveryPictureHasThePixelsOfItsDrawsOnAFreshCanvas) {
       return [image, gx, gy](Canvas& c) { c.drawImage(*image, gx, gy); };
     };
     for (int i = 0; i < 25; ++i) scene.push_back(randomDraw());
-    for (int picture = 0; picture < 8; ++picture) {
-      // Change a few draws, keep the rest.
-      for (int k = pick(0, 3); k > 0; --k) scene[size_t(pick(0, int(scene.size()) - 1))] = randomDraw();
+    // The scene as a picture, against the same draws on a fresh canvas.
+    const auto showScene = [&](const std::string& what) {
       Canvas fresh(w, h);
       canvas.beginPicture();
       for (const Draw& draw : scene) {
@@ -83,23 +83,20 @@ TEST(CanvasPicture, EveryPictureHasThePixelsOfItsDrawsOnAFreshCanvas) {
       }
       canvas.takeChangedRects(rects);
       const std::vector<uint32_t> now = canvas.snapshot();
-      ASSERT_EQ(now, fresh.snapshot()) << "round " << round << ", picture " << picture;
-      ASSERT_TRUE(rectsHoldChanges(shown, now, w, rects)) << "round " << round << ", picture " << picture;
+      ASSERT_EQ(now, fresh.snapshot()) << "round " << round << ", " << what;
+      ASSERT_TRUE(rectsHoldChanges(shown, now, w, rects)) << "round " << round << ", " << what;
       shown = now;
+    };
+    for (int picture = 0; picture < 8; ++picture) {
+      // Change a few draws, keep the rest.
+      for (int k = pick(0, 3); k > 0; --k) scene[size_t(pick(0, int(scene.size()) - 1))] = randomDraw();
+      showScene("picture " + std::to_string(picture));
     }
     // An immediate draw over the picture shown, then the same picture again.
     canvas.drawImage(images[0], 0, 0);
     canvas.takeChangedRects(rects);
     shown = canvas.snapshot();
-    Canvas fresh(w, h);
-    canvas.beginPicture();
-    for (const Draw& draw : scene) {
-      draw(canvas);
-      draw(fresh);
-    }
-    canvas.takeChangedRects(rects);
-    ASSERT_EQ(canvas.snapshot(), fresh.snapshot()) << "round " << round << ", after an immediate draw";
-    ASSERT_TRUE(rectsHoldChanges(shown, canvas.snapshot(), w, rects)) << "round " << round;
+    showScene("after an immediate draw");
   }
 }
 
