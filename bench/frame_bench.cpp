@@ -163,25 +163,26 @@ void BM_IdleFrameLevel3Headless(benchmark::State& st) {
 }
 BENCHMARK(BM_IdleFrameLevel3Headless)->Unit(benchmark::kMicrosecond);
 
-bool haveDisplay(benchmark::State& st) {
-  if (std::getenv("DISPLAY")) return true;
-  st.SkipWithError("no DISPLAY: run under xvfb-run for the real-window figures");
-  return false;
+// The editor on level 3 in a real window, shared by the real-window
+// benchmarks: SDL is started once per process, as in the editor itself.
+// nullptr (the benchmark skipped) without a display.
+EditorOnLevel3* editorInWindow(benchmark::State& st) {
+  if (!std::getenv("DISPLAY")) {
+    st.SkipWithError("no DISPLAY: run under xvfb-run for the real-window figures");
+    return nullptr;
+  }
+  static SdlBackend backend;
+  static EditorOnLevel3 editor(backend);
+  return &editor;
 }
 
 // Clearing and presenting an empty frame: every pixel sent to the X server each time.
 void BM_FloorSdl(benchmark::State& st) {
-  if (!haveDisplay(st)) return;
-  SdlBackend backend;
-  Platform platform(backend, demoFolder().path(), unpaced());
-  std::string error;
-  if (!openEditorWindow(platform, &error)) {
-    st.SkipWithError(error.c_str());
-    return;
-  }
+  EditorOnLevel3* editor = editorInWindow(st);
+  if (!editor) return;
   for (auto _ : st) {
-    platform.canvas().clear();
-    platform.present(PresentTiming::VerticalBlank);
+    editor->platform->canvas().clear();
+    editor->platform->present(PresentTiming::VerticalBlank);
   }
 }
 BENCHMARK(BM_FloorSdl)->Unit(benchmark::kMicrosecond);
@@ -195,24 +196,24 @@ void pushMouseMotion(int x, int y) {
 }
 
 // The mouse moving over level 3 in a real window: each frame the pointer is
-// on the next cell or back, so two blocks are drawn and sent.
+// on the next cell or back, so two or three blocks are drawn and sent.
 void BM_HoverFrameLevel3Sdl(benchmark::State& st) {
-  if (!haveDisplay(st)) return;
-  SdlBackend backend;
-  EditorOnLevel3 editor(backend);
+  EditorOnLevel3* editor = editorInWindow(st);
+  if (!editor) return;
+  editor->frame();  // after another benchmark's frames, the picture settles first
   int i = 0;
   for (auto _ : st) {
     pushMouseMotion(++i % 2 ? 532 : 500, 400);
-    editor.frame();
+    editor->frame();
   }
 }
 BENCHMARK(BM_HoverFrameLevel3Sdl)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrameLevel3Sdl(benchmark::State& st) {
-  if (!haveDisplay(st)) return;
-  SdlBackend backend;
-  EditorOnLevel3 editor(backend);
-  for (auto _ : st) editor.frame();
+  EditorOnLevel3* editor = editorInWindow(st);
+  if (!editor) return;
+  editor->frame();  // after another benchmark's frames, the picture settles first
+  for (auto _ : st) editor->frame();
 }
 BENCHMARK(BM_IdleFrameLevel3Sdl)->Unit(benchmark::kMicrosecond);
 
