@@ -44,7 +44,7 @@ bench_median() {  # bench_median OUTPUT NAME: the median time (µs) of benchmark
   awk -v n="$2_median" '$1 == n { print $2 }' "$1"
 }
 bench_blocks() {  # bench_blocks OUTPUT NAME: the blocks sent per frame, NAME's median
-  awk -v n="$2_median" '$1 == n { for (i = 1; i <= NF; i++) if ($i ~ /^blocks=/) { sub("blocks=", "", $i); print $i } }' "$1"
+  awk -v n="$2_median" '$1 == n { for (i = 1; i <= NF; i++) if ($i ~ /^blocks=/) { sub("blocks=", "", $i); printf "%.1f\n", $i } }' "$1"
 }
 echo "measuring frames..." >&2
 # Repetitions in random turns, so that a busy moment of a shared machine falls
@@ -86,9 +86,10 @@ folder() {  # folder NAME: demo data with the 64 demo tiles
 }
 demo=$(folder demo)
 echo "measuring start-up..." >&2
-for _ in 1 2 3 4 5 6 7; do
-  MURRO_T0_NS=$(date +%s%N) "$build/bench/startup_probe" "$demo" | awk '{print $1}' >>"$work/editor_start.txt"
-  MURRO_T0_NS=$(date +%s%N) "$build/bench/bare_sdl_window" >>"$work/bare.txt"
+editor_start() { MURRO_T0_NS=$(date +%s%N) "$build/bench/startup_probe" "$demo" | awk '{print $1}' >>"$work/editor_start.txt"; }
+bare_start() { MURRO_T0_NS=$(date +%s%N) "$build/bench/bare_sdl_window" >>"$work/bare.txt"; }
+for round in 1 2 3 4 5 6 7; do  # each goes first in every other round
+  if ((round % 2)); then editor_start; sleep 0.2; bare_start; else bare_start; sleep 0.2; editor_start; fi
   sleep 0.2
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
