@@ -30,19 +30,14 @@ void PictureReuse::add(const Image* image, double ox, double oy, double dw, doub
   const bool opaque = image && image->fullyOpaque;
   const int bx0 = x0 >> kBlockShift, bx1 = (x1 - 1) >> kBlockShift;
   const int by0 = y0 >> kBlockShift, by1 = (y1 - 1) >> kBlockShift;
-  if (bx0 == bx1 && by0 == by1) {  // the common case: a tile within one block
-    addToBlock(uint32_t(by0) * uint32_t(blocksX_) + uint32_t(bx0), index,
-               opaque && x0 == bx0 << kBlockShift && y0 == by0 << kBlockShift &&
-                   x1 == std::min((bx0 + 1) << kBlockShift, width_) && y1 == std::min((by0 + 1) << kBlockShift, height_));
-    return;
-  }
   for (int by = by0; by <= by1; ++by)
-    for (int bx = bx0; bx <= bx1; ++bx)
+    for (int bx = bx0; bx <= bx1; ++bx) {
       // An opaque image over the whole block hides every earlier draw there:
       // they are dropped, so that a picture differing only under it reuses the block.
-      addToBlock(uint32_t(by) * uint32_t(blocksX_) + uint32_t(bx), index,
-                 opaque && x0 <= bx << kBlockShift && y0 <= by << kBlockShift &&
-                     x1 >= std::min((bx + 1) << kBlockShift, width_) && y1 >= std::min((by + 1) << kBlockShift, height_));
+      const PixelRect block = blockRect(bx, by);
+      const bool hides = opaque && x0 <= block.x0 && y0 <= block.y0 && x1 >= block.x1 && y1 >= block.y1;
+      addToBlock(uint32_t(by) * uint32_t(blocksX_) + uint32_t(bx), index, hides);
+    }
 }
 
 void PictureReuse::addToBlock(uint32_t block, uint32_t draw, bool hidesEarlierDraws) {

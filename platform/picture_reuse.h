@@ -45,8 +45,6 @@ class PictureReuse {
 
   PictureReuse(int width, int height);
 
-  int blocksX() const { return blocksX_; }
-  int blocksY() const { return blocksY_; }
   PixelRect blockRect(int bx, int by) const {
     const int x0 = bx << kBlockShift, y0 = by << kBlockShift;
     return {x0, y0, x0 + kBlock < width_ ? x0 + kBlock : width_, y0 + kBlock < height_ ? y0 + kBlock : height_};
