@@ -4,13 +4,13 @@
 #
 #   frames (headless, murro_bench): a frame where only the mouse moved and a
 #     full redraw (a scroll) on level 3, beside the floor (clear + present of
-#     an empty frame); medians of 15 repetitions taken in random turns;
+#     an empty frame); the fastest of 15 repetitions taken in random turns;
 #   real-window frames (murro_bench under Xvfb): the same beside the floor of
 #     sending a whole frame to the X server;
 #   start-up to the first presented frame (startup_probe) beside a bare SDL2
 #     program that opens the same window and sends one frame (bare_sdl_window),
-#     both timed from the same outside start point; medians of 7 runs each,
-#     taken in turns;
+#     both timed from the same outside start point; the fastest of 7 runs
+#     each, taken in turns;
 #   CPU share of one core (from /proc/PID/schedstat) of the editor, idle and
 #     with the mouse moving over level 3, the X server's beside it; the move
 #     rate is counted, not assumed;
@@ -40,42 +40,43 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 holds() { awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l ? "yes" : "NO") }'; }
 
 # --- frames
-bench_median() {  # bench_median OUTPUT NAME: the median time (µs) of benchmark NAME
-  awk -v n="$2_median" '$1 == n { print $2 }' "$1"
+# The fastest of the repetitions: on a shared machine the least disturbed one
+# is the best estimate of what a figure costs, for the floors as for the rest.
+bench_least() {  # bench_least OUTPUT NAME: the least time (µs) of benchmark NAME's repetitions
+  awk -v n="$2" '$1 == n && (!seen || $2 < least) { least = $2; seen = 1 } END { print least }' "$1"
 }
-bench_blocks() {  # bench_blocks OUTPUT NAME: the blocks sent per frame, NAME's median
-  awk -v n="$2_median" '$1 == n { for (i = 1; i <= NF; i++) if ($i ~ /^blocks=/) { sub("blocks=", "", $i); printf "%.1f\n", $i } }' "$1"
+bench_blocks() {  # bench_blocks OUTPUT NAME: the blocks sent per frame by NAME
+  awk -v n="$2" '$1 == n { for (i = 1; i <= NF; i++) if ($i ~ /^blocks=/) { sub("blocks=", "", $i); printf "%.1f\n", $i; exit } }' "$1"
 }
 echo "measuring frames..." >&2
 # Repetitions in random turns, so that a busy moment of a shared machine falls
 # on the floor as often as on the frames measured against it.
 "$build/bench/murro_bench" --benchmark_filter='Floor|HoverFrame|FullRedraw|IdleFrame|WriteBack|TileBytes|LoadTile' \
   --benchmark_repetitions=15 \
-  --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
-  >"$work/frames.txt" 2>/dev/null
-floor=$(bench_median "$work/frames.txt" BM_FloorHeadless)
-hover=$(bench_median "$work/frames.txt" BM_HoverFrameLevel3Headless)
-full=$(bench_median "$work/frames.txt" BM_FullRedrawLevel3Headless)
-idle=$(bench_median "$work/frames.txt" BM_IdleFrameLevel3Headless)
+  --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true >"$work/frames.txt" 2>/dev/null
+floor=$(bench_least "$work/frames.txt" BM_FloorHeadless)
+hover=$(bench_least "$work/frames.txt" BM_HoverFrameLevel3Headless)
+full=$(bench_least "$work/frames.txt" BM_FullRedrawLevel3Headless)
+idle=$(bench_least "$work/frames.txt" BM_IdleFrameLevel3Headless)
 r=$(ratio "$hover" "$floor")
 row "frame where only the mouse moved, level 3, headless ($(bench_blocks "$work/frames.txt" BM_HoverFrameLevel3Headless) blocks of 768 sent)" \
   "$hover µs" "floor $floor µs" "$r" "≤ 0.5: $(holds "$r" 0.5)"
 r=$(ratio "$full" "$floor")
 row "full redraw (a scroll), level 3, headless ($(bench_blocks "$work/frames.txt" BM_FullRedrawLevel3Headless) blocks sent)" "$full µs" "floor $floor µs" "$r" "≤ 1.5: $(holds "$r" 1.5)"
 row "idle frame, level 3, headless (nothing sent)" "$idle µs" "floor $floor µs" "$(ratio "$idle" "$floor")" ""
-sdlFloor=$(bench_median "$work/frames.txt" BM_FloorSdl)
-sdlHover=$(bench_median "$work/frames.txt" BM_HoverFrameLevel3Sdl)
-sdlIdle=$(bench_median "$work/frames.txt" BM_IdleFrameLevel3Sdl)
+sdlFloor=$(bench_least "$work/frames.txt" BM_FloorSdl)
+sdlHover=$(bench_least "$work/frames.txt" BM_HoverFrameLevel3Sdl)
+sdlIdle=$(bench_least "$work/frames.txt" BM_IdleFrameLevel3Sdl)
 row "frame where only the mouse moved, level 3, real window" "$sdlHover µs" \
   "floor, a whole frame sent: $sdlFloor µs" "$(ratio "$sdlHover" "$sdlFloor")" ""
 row "idle frame, level 3, real window" "$sdlIdle µs" "floor, a whole frame sent: $sdlFloor µs" \
   "$(ratio "$sdlIdle" "$sdlFloor")" ""
-writeBack=$(bench_median "$work/frames.txt" BM_WriteBackLevel3)
-bareWrite=$(bench_median "$work/frames.txt" BM_FloorWriteAndSyncLevel3)
+writeBack=$(bench_least "$work/frames.txt" BM_WriteBackLevel3)
+bareWrite=$(bench_least "$work/frames.txt" BM_FloorWriteAndSyncLevel3)
 row "writing level 3 back after one edit, synced, in ${TMPDIR:-/tmp}" "$writeBack µs" \
   "a bare write + sync of the same bytes $bareWrite µs" "$(ratio "$writeBack" "$bareWrite")" ""
-loadTile=$(bench_median "$work/frames.txt" BM_LoadTile)
-readTile=$(bench_median "$work/frames.txt" BM_ReadTileBytes)
+loadTile=$(bench_least "$work/frames.txt" BM_LoadTile)
+readTile=$(bench_least "$work/frames.txt" BM_ReadTileBytes)
 row "loading one 32 × 32 tile" "$loadTile µs" "reading its file's bytes $readTile µs" "$(ratio "$loadTile" "$readTile")" ""
 
 # --- start-up
@@ -93,8 +94,9 @@ for round in 1 2 3 4 5 6 7; do  # each goes first in every other round
   sleep 0.2
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-editorStart=$(median <"$work/editor_start.txt")
-bareStart=$(awk '{print $1}' "$work/bare.txt" | median)
+least() { sort -n | head -n 1; }
+editorStart=$(least <"$work/editor_start.txt")
+bareStart=$(awk '{print $1}' "$work/bare.txt" | least)
 barePeak=$(awk '{print $(NF - 1)}' "$work/bare.txt" | median)
 r=$(ratio "$editorStart" "$bareStart")
 row "start to the first presented frame, 64 tiles" "$editorStart ms" "bare SDL2 program $bareStart ms" "$r" \
