@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -119,6 +120,25 @@ TEST(CanvasPicture, AnUnchangedPictureChangesNothingAndAnImageIsKnownByItsPixels
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_TRUE((rects[0] == PixelRect{32, 0, 64, 32}));
   EXPECT_EQ(canvas.pixel(32, 0), 0xFF123456u);
+}
+
+// A block kept from the last picture but drawn again (its pixels were written
+// otherwise) is drawn from this picture's image, not from the last one's,
+// which may be gone: a copy has the same identity.
+TEST(CanvasPicture, AKeptBlockDrawnAgainUsesThisPicturesImage) {
+  Canvas canvas(64, 32);
+  std::vector<PixelRect> rects;
+  auto original = std::make_unique<Image>(makeImage(32, 32, 1, false));
+  canvas.beginPicture();
+  canvas.drawImage(*original, 0, 0);
+  canvas.takeChangedRects(rects);
+  const Image copy = *original;
+  original.reset();
+  canvas.drawImage(makeImage(32, 32, 2, false), 0, 0);  // written otherwise
+  canvas.beginPicture();
+  canvas.drawImage(copy, 0, 0);
+  canvas.takeChangedRects(rects);
+  EXPECT_EQ(canvas.pixel(5, 7), copy.at(5, 7) | 0xFF000000u);
 }
 
 }  // namespace
