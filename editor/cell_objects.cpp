@@ -31,8 +31,7 @@ void TGameObject::DrawSelf(EditorState& state, Platform& platform) {
   int64_t image = int64_t((*state.MapArea)[size_t(id)]) + 1;
   if (image > state.max_img) image = state.max_img;
   if (image <= 0) image = 1;
-  // Stored only when it changes: a frame then leaves the cells' memory clean.
-  if (Image != int32_t(image)) Image = int32_t(image);
+  Image = int32_t(image);
   // A cell right of or below the canvas draws nothing, whatever its tile: at a
   // scale of 1 or more rounding down and scaling cannot bring it back. Most
   // cells of a level are there, so they skip that work.
