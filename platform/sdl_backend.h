@@ -18,6 +18,8 @@
 // - events taken in at most once a millisecond during a busy frame, so
 //   thousands of queries per frame stay cheap; release waits idle on SDL's
 //   event queue;
+// - SIGTERM, SIGINT and SIGHUP (unless ignored when the program started) as a
+//   termination request, which also wakes a release wait at once;
 // - standard output and error written and flushed, a closed stream ignored.
 //
 // What it does not:
