@@ -19,7 +19,7 @@ TEST(MainBody, EscapeOnTheFirstFrameSavesUnchangedAndSaysGotowo) {
   run.mouseAfter(0, 900, 700).escapeAfter(0);
   EXPECT_EQ(run.run(), 0);
   EXPECT_EQ(run.backend.windowTitle, "Murro World editor");
-  EXPECT_EQ(run.fileNow(), run.originalFile) << "a level written back unedited leaves the file byte for byte";
+  EXPECT_EQ(run.fileNow(), run.originalFile) << "an unedited level leaves the file byte for byte";
   EXPECT_EQ(run.backend.out, "Gotowo\r\n");
   EXPECT_EQ(run.backend.err, "");
   ASSERT_EQ(run.backend.frames.size(), 2u) << "the one editing frame, then the shut-down frame";

@@ -1,7 +1,7 @@
 # spine.sh escape|close: the editor started on a "1.gen" of fixed pseudo-random
 # bytes and ended at once, by Escape held or by the window's close box, ends
 # with exit code 0, writes exactly "Gotowo" CR LF and leaves every byte of
-# "1.gen" as it was (level 2 is written back unchanged).
+# "1.gen" as it was (level 2, unedited, is not written).
 source "$(dirname "$0")/common.sh"
 in_own_x_server "$@"
 begin_test
