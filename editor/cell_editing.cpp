@@ -1,5 +1,6 @@
 #include "editor/cell_editing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -34,22 +35,45 @@ bool editTest(const TGameObject& cell, const EditorState& state, Platform& platf
 // Values have no bounds; they wrap only where a 32-bit integer would overflow.
 void step(int32_t& element, int32_t by) { element = int32_t(uint32_t(element) + uint32_t(by)); }
 
+// The four statements of one cell, each asking its questions as it goes.
+void editCell(const TGameObject& cell, EditorState& state, Platform& platform) {
+  int32_t& element = (*state.MapArea)[size_t(cell.id)];
+  if (platform.mouseDown(button::Left) && editTest(cell, state, platform)) element = state.save_img;
+  if (platform.mouseDown(button::Right) && editTest(cell, state, platform)) element = kRightButtonTile;
+  if (platform.keyDown(keys::StepDown) && editTest(cell, state, platform)) {
+    step(element, -1);
+    if (platform.keyDown(keys::OneStepPerPress)) platform.waitWhileKeyDown(keys::StepDown);
+  }
+  if (platform.keyDown(keys::StepUp) && editTest(cell, state, platform)) {
+    step(element, +1);
+    if (platform.keyDown(keys::OneStepPerPress)) platform.waitWhileKeyDown(keys::StepUp);
+  }
+}
+
+// With none of its four controls held, a cell asks exactly its four held
+// questions, each answered "no", and changes nothing.
+constexpr uint64_t kQuestionsOfACellLeftAlone = 4;
+
+// How many of the next `cells` cells are left alone as they stand, their
+// questions counted instead of asked: none while a control is held, else as
+// many as fit before the next intake of events.
+size_t cellsLeftAlone(Platform& platform, size_t cells) {
+  const InputState& input = platform.input();
+  if (input.buttonHeld(button::Left) || input.buttonHeld(button::Right) || input.keyHeld(keys::StepDown) ||
+      input.keyHeld(keys::StepUp))
+    return 0;
+  const size_t n = size_t(std::min<uint64_t>(cells, platform.quietQueries() / kQuestionsOfACellLeftAlone));
+  platform.countQuietQueries(n * kQuestionsOfACellLeftAlone);
+  return n;
+}
+
 }  // namespace
 
 void cellEditing(EditorState& state, Platform& platform) {
-  std::vector<int32_t>& map = *state.MapArea;
-  for (TGameObject& cell : state.GameObjectList) {
-    int32_t& element = map[size_t(cell.id)];
-    if (platform.mouseDown(button::Left) && editTest(cell, state, platform)) element = state.save_img;
-    if (platform.mouseDown(button::Right) && editTest(cell, state, platform)) element = kRightButtonTile;
-    if (platform.keyDown(keys::StepDown) && editTest(cell, state, platform)) {
-      step(element, -1);
-      if (platform.keyDown(keys::OneStepPerPress)) platform.waitWhileKeyDown(keys::StepDown);
-    }
-    if (platform.keyDown(keys::StepUp) && editTest(cell, state, platform)) {
-      step(element, +1);
-      if (platform.keyDown(keys::OneStepPerPress)) platform.waitWhileKeyDown(keys::StepUp);
-    }
+  const std::vector<TGameObject>& cells = state.GameObjectList;
+  for (size_t i = 0; i < cells.size();) {
+    i += cellsLeftAlone(platform, cells.size() - i);
+    if (i < cells.size()) editCell(cells[i++], state, platform);
   }
 }
 

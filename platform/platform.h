@@ -64,6 +64,9 @@ struct PlatformOptions {
   uint64_t allImagesBytes = uint64_t(2) << 30;
   // Off: a picture begun with Canvas::beginPicture is drawn in full (tests compare both ways).
   bool reusePictures = true;
+  // Off: quietQueries() is always 0, so every input query is made one by one
+  // (tests compare both ways).
+  bool countQuietQueries = true;
 };
 
 class Platform {
@@ -100,6 +103,22 @@ class Platform {
   void waitWhileMouseDown(int button);
   // Takes in pending window events without counting as a query.
   void takeInEvents();
+
+  // --- input queries counted instead of made
+  // Between two intakes of events every query answers from the input state as
+  // it stands. A stage that knows which queries it would make there, and what
+  // they would answer, may count them instead of making them: events still
+  // arrive at the very query they would have arrived at.
+  // How many queries can be counted so from here: those before the next intake.
+  uint64_t quietQueries() const {
+    return options_.countQuietQueries && nextIntake_ > queries_ + 1 ? nextIntake_ - queries_ - 1 : 0;
+  }
+  // Counts `n` queries (at most quietQueries()) as made.
+  void countQuietQueries(uint64_t n) { queries_ += n; }
+  // What the queries answer until the next intake; reading it is no query.
+  const InputState& input() const { return input_; }
+  // Input queries made (or counted) since the platform was made.
+  uint64_t queriesMade() const { return queries_; }
 
   // --- services
   void delay(int ms);
@@ -144,6 +163,32 @@ class Platform {
   double refreshGridOrigin_ = 0;
   uint64_t defaultTimingPresents_ = 0;
   std::vector<PixelRect> changed_;  // of the picture being presented
+};
+
+// The mouse position as it stands, for a stage that reads it many times
+// between two intakes of events: each read counts as an input query and
+// answers what that query would, without being made. Before n more reads the
+// stage checks hasRoomFor(n); before its next real query it hands the reads
+// to Platform::countQuietQueries(asked()).
+class QuietMouse {
+ public:
+  explicit QuietMouse(const Platform& platform)
+      : x_(platform.input().mouseX()), y_(platform.input().mouseY()), room_(platform.quietQueries()) {}
+  bool hasRoomFor(uint64_t reads) const { return room_ - asked_ >= reads; }
+  int mouseX() {
+    ++asked_;
+    return x_;
+  }
+  int mouseY() {
+    ++asked_;
+    return y_;
+  }
+  uint64_t asked() const { return asked_; }
+
+ private:
+  int x_, y_;
+  uint64_t room_;
+  uint64_t asked_ = 0;
 };
 
 }  // namespace murro

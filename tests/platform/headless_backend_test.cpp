@@ -37,5 +37,30 @@ TEST(HeadlessBackend, EventsScriptedAtAQueryArriveAtThatQuery) {
   EXPECT_TRUE(backend.scriptDone());
 }
 
+TEST(HeadlessBackend, QueriesCountedInsteadOfMadeStillMeetTheirEvents) {
+  for (const bool counted : {true, false}) {
+    SCOPED_TRACE(counted ? "counting quiet queries" : "making every query");
+    HeadlessBackend backend;
+    PlatformOptions options;
+    options.countQuietQueries = counted;
+    Platform platform(backend, "", options);
+    std::string error;
+    ASSERT_TRUE(platform.openWindow("test", 64, 48, 60, &error)) << error;
+    backend.atQuery(2, InputEvent::mouseMove(1, 1)).atQuery(9, InputEvent::mouseMove(9, 9));
+    EXPECT_EQ(platform.quietQueries(), 0u) << "the window just opened: the first query takes in events";
+    EXPECT_EQ(platform.mouseX(), 0);  // 1
+    EXPECT_EQ(platform.quietQueries(), 0u) << "query 2 takes in the first move";
+    EXPECT_EQ(platform.mouseX(), 1);  // 2
+    // Queries 3 to 8 answer as the input stands; query 9 takes in the second move.
+    EXPECT_EQ(platform.quietQueries(), counted ? 6u : 0u);
+    platform.countQuietQueries(platform.quietQueries());
+    EXPECT_EQ(platform.mouseY(), counted ? 9 : 1);
+    EXPECT_EQ(platform.queriesMade(), counted ? 9u : 3u);
+    EXPECT_EQ(platform.quietQueries(), counted ? UINT64_MAX - 10 : 0u) << "the script has ended";
+    platform.present(PresentTiming::VerticalBlank);
+    EXPECT_EQ(platform.quietQueries(), 0u) << "after a present events may have come";
+  }
+}
+
 }  // namespace
 }  // namespace murro
