@@ -1,6 +1,7 @@
 #include "editor/cell_objects.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -27,16 +28,16 @@ void CreateLevel(EditorState& state, int32_t lx, int32_t ly) {
       TGameObject::Create(state, kCellSize * ii, kCellSize * jj, map[size_t(ii) + size_t(jj) * size_t(lx)]);
 }
 
+CellDrawLimits cellDrawLimits(const EditorState& state, const Canvas& canvas) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();  // a cell there draws nothing anyway
+  return {state.zoomX >= 1.0f ? double(canvas.width()) : kNone, state.zoomY >= 1.0f ? double(canvas.height()) : kNone};
+}
+
 void TGameObject::DrawSelf(EditorState& state, Platform& platform) {
-  int64_t image = int64_t((*state.MapArea)[size_t(id)]) + 1;
-  if (image > state.max_img) image = state.max_img;
-  if (image <= 0) image = 1;
-  Image = int32_t(image);
-  // A cell right of or below the canvas draws nothing, whatever its tile: at a
-  // scale of 1 or more rounding down and scaling cannot bring it back. Most
-  // cells of a level are there, so they skip that work.
-  const Canvas& canvas = platform.canvas();
-  if ((X >= canvas.width() && state.zoomX >= 1.0f) || (Y >= canvas.height() && state.zoomY >= 1.0f)) return;
+  Image = imageFor((*state.MapArea)[size_t(id)], state.max_img);
+  // Most cells of a level lie right of or below the canvas: they skip the
+  // rounding and scaling.
+  if (beyond(cellDrawLimits(state, platform.canvas()))) return;
   float x = float(std::floor(X) * double(state.zoomX));
   float y = float(std::floor(Y) * double(state.zoomY));
   drawTile(state, platform, Image - 1, x, y);

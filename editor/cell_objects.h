@@ -7,6 +7,15 @@ namespace murro {
 
 struct EditorState;
 class Platform;
+class Canvas;
+
+// The edges right of and below which a cell draws nothing, whatever its tile:
+// the canvas's where the drawing scale is 1 or more (rounding down and
+// scaling cannot bring such a cell back), infinitely far otherwise.
+struct CellDrawLimits {
+  double right, bottom;
+};
+CellDrawLimits cellDrawLimits(const EditorState& state, const Canvas& canvas);
 
 class TGameObject {
  public:
@@ -22,6 +31,15 @@ class TGameObject {
   // Draws the tile of the cell's element, limited to the loaded tiles, at the
   // cell's position rounded down and scaled.
   void DrawSelf(EditorState& state, Platform& platform);
+
+  // What DrawSelf sets Image to for a cell whose element is `element`: one
+  // more than it, limited first to at most `maxImg`, then to at least 1.
+  static int32_t imageFor(int32_t element, int32_t maxImg) {
+    const int32_t limited = element < maxImg ? element + 1 : maxImg;  // element + 1 cannot overflow here
+    return limited > 0 ? limited : 1;
+  }
+  // Whether DrawSelf draws nothing for the cell, whatever its tile.
+  bool beyond(const CellDrawLimits& limits) const { return X >= limits.right || Y >= limits.bottom; }
 
   // Draws the cell's element as a decimal number at the cell's scaled position.
   void DrawFigures(EditorState& state, Platform& platform) const;

@@ -1,5 +1,9 @@
 #include "editor/editing_view.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "editor/editor_state.h"
 #include "editor/geometry.h"
 #include "editor/keys.h"
@@ -33,6 +37,68 @@ bool hovered(const TGameObject& cell, QuietMouse& mouse, Platform& platform) {
   return over;
 }
 
+// One cell of the drawing pass: its own tile; over it, if the mouse is, a
+// white frame and the brush tile.
+void drawCell(TGameObject& cell, EditorState& state, Platform& platform, QuietMouse& mouse) {
+  cell.DrawSelf(state, platform);
+  if (!hovered(cell, mouse, platform)) return;
+  drawHoverFrame(platform.canvas(), float(cell.X), float(cell.Y), float(cell.X + kCellSize),
+                 float(cell.Y + kCellSize));
+  // The brush preview: the brush tile as it is, at the cell's own position.
+  drawTile(state, platform, state.save_img, float(cell.X), float(cell.Y));
+}
+
+// The quick way over cells that draw nothing, four at a time with AVX2: cells
+// beyond `limits`, where whatever drawCell draws (their tiles, and the hover
+// frame and brush tile of one under the mouse) lies beyond the canvas too. For
+// each it does what drawCell would do with the mouse standing still: sets
+// Image as DrawSelf does, and counts the hover test's questions. Stops before
+// four cells of which one may draw, or whose questions (four at most each) may
+// not all fit before the next intake. Returns how many cells it went over;
+// none where AVX2 is not there.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx2"))) size_t sweepFourAtATime(TGameObject* cells, size_t count, const int32_t* map,
+                                                         int32_t maxImg, CellDrawLimits limits, QuietMouse& mouse) {
+  typedef double Doubles __attribute__((vector_size(32)));
+  typedef int64_t Masks __attribute__((vector_size(32)));  // all ones where a comparison holds
+  const double mx = mouse.x(), my = mouse.y(), size = kCellSize;
+  const Doubles mouseX = {mx, mx, mx, mx}, mouseY = {my, my, my, my}, cellSize = {size, size, size, size};
+  const Doubles right = {limits.right, limits.right, limits.right, limits.right};
+  const Doubles bottom = {limits.bottom, limits.bottom, limits.bottom, limits.bottom};
+  const size_t end = std::min<uint64_t>(count, mouse.room() / kMostHoverQuestions) / 4 * 4;
+  Masks questionsAfterTheFirst = {0, 0, 0, 0};  // per lane, negated
+  size_t i = 0;
+  for (; i < end; i += 4) {
+    const TGameObject* c = cells + i;
+    const Doubles x = {c[0].X, c[1].X, c[2].X, c[3].X}, y = {c[0].Y, c[1].Y, c[2].Y, c[3].Y};
+    const Masks mayDraw = ~((x >= right) | (y >= bottom));
+    if ((mayDraw[0] | mayDraw[1] | mayDraw[2] | mayDraw[3]) != 0) break;
+    // The hover test asks its second, third and fourth question only when
+    // the one before held: mouse x >= X, mouse x < X + size, mouse y >= Y.
+    const Masks askedSecond = mouseX >= x;
+    const Masks askedThird = askedSecond & (mouseX < x + cellSize);
+    const Masks askedFourth = askedThird & (mouseY >= y);
+    questionsAfterTheFirst += askedSecond + askedThird + askedFourth;
+    for (int k = 0; k < 4; ++k) cells[i + k].Image = TGameObject::imageFor(map[size_t(cells[i + k].id)], maxImg);
+  }
+  const Masks& q = questionsAfterTheFirst;
+  mouse.countReads(i - uint64_t(q[0] + q[1] + q[2] + q[3]));
+  return i;
+}
+#endif
+
+size_t sweepCellsThatDrawNothing(std::vector<TGameObject>& cells, size_t first, const EditorState& state,
+                                 CellDrawLimits limits, QuietMouse& mouse) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2)
+    return sweepFourAtATime(cells.data() + first, cells.size() - first, state.MapArea->data(), state.max_img, limits,
+                            mouse);
+#endif
+  (void)cells, (void)first, (void)state, (void)limits, (void)mouse;
+  return 0;
+}
+
 void moveAll(EditorState& state, double dx, double dy) {
   for (TGameObject& cell : state.GameObjectList) {
     cell.X += dx;
@@ -50,14 +116,16 @@ void drawHoverFrame(Canvas& canvas, float left, float top, float right, float bo
 }
 
 void drawingPass(EditorState& state, Platform& platform) {
+  std::vector<TGameObject>& cells = state.GameObjectList;
+  const CellDrawLimits limits = cellDrawLimits(state, platform.canvas());
   QuietMouse mouse(platform);
-  for (TGameObject& cell : state.GameObjectList) {
-    cell.DrawSelf(state, platform);
-    if (!hovered(cell, mouse, platform)) continue;
-    drawHoverFrame(platform.canvas(), float(cell.X), float(cell.Y), float(cell.X + kCellSize),
-                   float(cell.Y + kCellSize));
-    // The brush preview: the brush tile as it is, at the cell's own position.
-    drawTile(state, platform, state.save_img, float(cell.X), float(cell.Y));
+  for (size_t i = 0; i < cells.size();) {
+    i += sweepCellsThatDrawNothing(cells, i, state, limits, mouse);
+    if (i == cells.size()) break;
+    // From here the cells go one by one, up to the next that draws nothing.
+    do {
+      drawCell(cells[i++], state, platform, mouse);
+    } while (i < cells.size() && !cells[i].beyond(limits));
   }
   platform.countQuietQueries(mouse.asked());
 }

@@ -174,7 +174,9 @@ class QuietMouse {
  public:
   explicit QuietMouse(const Platform& platform)
       : x_(platform.input().mouseX()), y_(platform.input().mouseY()), room_(platform.quietQueries()) {}
-  bool hasRoomFor(uint64_t reads) const { return room_ - asked_ >= reads; }
+  // Reads that can still be made before the next intake.
+  uint64_t room() const { return room_ - asked_; }
+  bool hasRoomFor(uint64_t reads) const { return room() >= reads; }
   int mouseX() {
     ++asked_;
     return x_;
@@ -183,6 +185,11 @@ class QuietMouse {
     ++asked_;
     return y_;
   }
+  // Where the mouse stands, for a stage that works out what its reads answer
+  // and counts them with countReads (at most room()). Looking is no read.
+  int x() const { return x_; }
+  int y() const { return y_; }
+  void countReads(uint64_t reads) { asked_ += reads; }
   uint64_t asked() const { return asked_; }
 
  private:

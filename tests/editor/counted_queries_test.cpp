@@ -74,7 +74,7 @@ TEST(CountedQueries, CellEditingSeesAButtonFromTheQueryItArrivesAt) {
   }
 }
 
-// --- the drawing pass: the mouse moves from cell 256 (column 0, row 1) to cell 768 (row 3)
+// --- the drawing pass
 
 // Drawing passes over level 1, each on the picture of the one before.
 struct DrawingPasses {
@@ -82,13 +82,13 @@ struct DrawingPasses {
   explicit DrawingPasses(bool counted) : editor(counted) {
     if (!switchLevel(editor.run.state, editor.platform(), 1)) throw std::runtime_error("level 1 did not open");
   }
-  // A pass with the mouse in cell 256 until query `query` of the pass (1: its
-  // first), then in cell 768: the picture, and the queries made.
-  std::pair<Picture, uint64_t> withMoveAt(uint64_t query) {
+  // A pass with the mouse at `from` until query `query` of the pass (1: its
+  // first), then at `to`: the picture, and the queries made.
+  std::pair<Picture, uint64_t> withMoveAt(uint64_t query, std::pair<int, int> from, std::pair<int, int> to) {
     Platform& platform = editor.platform();
     const uint64_t before = platform.queriesMade();
-    editor.run.backend.atQuery(before + 1, InputEvent::mouseMove(16, 48));
-    editor.run.backend.atQuery(before + query, InputEvent::mouseMove(16, 100));
+    editor.run.backend.atQuery(before + 1, InputEvent::mouseMove(from.first, from.second));
+    editor.run.backend.atQuery(before + query, InputEvent::mouseMove(to.first, to.second));
     platform.takeInEvents();  // the script has grown: none is due yet, the next comes at query 1
     platform.canvas().beginPicture();
     drawingPass(editor.run.state, platform);
@@ -97,27 +97,52 @@ struct DrawingPasses {
   }
 };
 
-TEST(CountedQueries, DrawingPassSeesTheMouseMoveFromTheQueryItArrivesAt) {
-  // Before the move cell 0 asks 4 questions (x inside, y below), cells 1 to
-  // 255 one each (x left of them), cell 256, hovered, 4: queries 260 to 263.
-  // A move at each of the queries around lands before, inside or after a
-  // hover test, at every question of one, with every number of questions
-  // left before it.
-  DrawingPasses counted(true), made(false);
+struct MoveDuringAPass {
+  const char* what;
+  std::pair<int, int> from, to;
   std::vector<uint64_t> queries;
-  for (uint64_t q = 1; q <= 8; ++q) queries.push_back(q);
-  for (uint64_t q = 255; q <= 268; ++q) queries.push_back(q);
-  queries.push_back(2000);
-  std::set<Picture> seen;
-  for (uint64_t query : queries) {
-    SCOPED_TRACE("mouse moved at query " + std::to_string(query));
-    const auto [countedPicture, countedQueries] = counted.withMoveAt(query);
-    const auto [madePicture, madeQueries] = made.withMoveAt(query);
-    EXPECT_EQ(countedQueries, madeQueries);
-    EXPECT_TRUE(samePicture(countedPicture, madePicture));
-    seen.insert(madePicture);
+  size_t picturesSeen;  // different pictures over those queries
+};
+
+std::vector<uint64_t> queriesFromTo(uint64_t first, uint64_t last) {
+  std::vector<uint64_t> queries;
+  for (uint64_t q = first; q <= last; ++q) queries.push_back(q);
+  return queries;
+}
+
+TEST(CountedQueries, DrawingPassSeesTheMouseMoveFromTheQueryItArrivesAt) {
+  const MoveDuringAPass moves[] = {
+      // Before the move cell 0 asks 4 questions (x inside, y below), cells 1
+      // to 255 one each (x left of them), cell 256, hovered, 4: queries 260
+      // to 263. The move lands before, inside or after a hover test, at
+      // every question of one, with every number of questions left before it.
+      {"from cell 256 to cell 768, both on the canvas", {16, 48}, {16, 100},
+       [] {
+         std::vector<uint64_t> q = queriesFromTo(1, 8), around256 = queriesFromTo(255, 268);
+         q.insert(q.end(), around256.begin(), around256.end());
+         q.push_back(2000);
+         return q;
+       }(),
+       3},
+      // Cells 0 to 31 ask 2 questions each (x right of them), 32 to 34 too,
+      // cell 35 (right of the canvas, hovered) 4, at queries 71 to 74: the move
+      // makes it ask 1. The cells right of the canvas go four at a time where
+      // their questions fit before the move, one by one where they may not.
+      {"from cell 35 right of the canvas to cell 256", {1136, 16}, {16, 48}, queriesFromTo(60, 90), 1},
+  };
+  DrawingPasses counted(true), made(false);
+  for (const MoveDuringAPass& move : moves) {
+    std::set<Picture> seen;
+    for (uint64_t query : move.queries) {
+      SCOPED_TRACE(std::string(move.what) + ", moved at query " + std::to_string(query));
+      const auto [countedPicture, countedQueries] = counted.withMoveAt(query, move.from, move.to);
+      const auto [madePicture, madeQueries] = made.withMoveAt(query, move.from, move.to);
+      EXPECT_EQ(countedQueries, madeQueries);
+      EXPECT_TRUE(samePicture(countedPicture, madePicture));
+      seen.insert(madePicture);
+    }
+    EXPECT_EQ(seen.size(), move.picturesSeen) << move.what;
   }
-  EXPECT_EQ(seen.size(), 3u) << "hovered: cell 768 alone, both, cell 256 alone";
 }
 
 // --- whole sessions: events at query numbers all over several frames

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "editor/level_file.h"
+#include "editor/level_switching.h"
 #include "editor/murro_open.h"
 #include "editor/tiles.h"
 #include "tests/support/editor_harness.h"
@@ -279,6 +280,24 @@ TEST(EditingView, BrushPreviewDrawsTheBrushTileUnlimited) {
     paint(expected, brush == 63 ? solid(63) : missingTileImage(), 96, 32);
     EXPECT_TRUE(samePicture(run.backend.lastFrame, expected));
   }
+}
+
+TEST(EditingView, DrawingPassLimitsEveryCellsImageOnTheCanvasAndOffIt) {
+  // Level 3 reaches right of and below the canvas; the mouse stands over a
+  // cell off the canvas too. Each cell's Image is recomputed from its element.
+  EditorRun run(64);
+  ASSERT_TRUE(startUp(run.state, *run.platform));
+  ASSERT_TRUE(switchLevel(run.state, *run.platform, 3));
+  const int32_t elements[] = {0, 63, 64, 255, -1, INT32_MIN, INT32_MAX, 17, 1000, -64};
+  const int32_t images[] = {1, 64, 64, 64, 1, 1, 64, 18, 64, 1};
+  std::vector<int32_t>& map = *run.state.MapArea;
+  for (size_t i = 0; i < map.size(); ++i) map[i] = elements[(i * 7) % std::size(elements)];
+  for (TGameObject& cell : run.state.GameObjectList) cell.Image = -5;
+  run.mouseAfter(0, 5000, 900);
+  run.platform->canvas().beginPicture();
+  drawingPass(run.state, *run.platform);
+  for (const TGameObject& cell : run.state.GameObjectList)
+    ASSERT_EQ(cell.Image, images[(size_t(cell.id) * 7) % std::size(images)]) << "cell " << cell.id;
 }
 
 }  // namespace
