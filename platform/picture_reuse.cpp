@@ -9,46 +9,56 @@ PictureReuse::PictureReuse(int width, int height)
       blocksY_((std::max(height, 0) + kBlock - 1) >> kBlockShift),
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      known_(size_t(blocksX_) * size_t(blocksY_), 0) {
-  recorded_.reset(known_.size());
-  shown_.reset(known_.size());
+      recorded_(size_t(blocksX_) * size_t(blocksY_)),
+      shown_(size_t(blocksX_) * size_t(blocksY_)),
+      known_(size_t(blocksX_) * size_t(blocksY_), 0) {}
+
+void PictureReuse::begin() {
+  recorded_.draws.clear();
+  recorded_.entries.clear();
+  std::fill(recorded_.listed.begin(), recorded_.listed.end(), uint8_t(0));
 }
 
-void PictureReuse::Record::reset(size_t blocks) {
-  draws.clear();
-  entries.clear();
-  head.assign(blocks, kNone);
-  tail.assign(blocks, kNone);
-}
-
-void PictureReuse::begin() { recorded_.reset(known_.size()); }
-
-void PictureReuse::add(const Image* image, double ox, double oy, double dw, double dh, int x0, int y0, int x1,
-                       int y1) {
-  const uint32_t index = uint32_t(recorded_.draws.size());
-  recorded_.draws.push_back({image, image ? image->identity : 0, ox, oy, dw, dh, {x0, y0, x1, y1}});
-  const bool opaque = image && image->fullyOpaque;
-  const int bx0 = x0 >> kBlockShift, bx1 = (x1 - 1) >> kBlockShift;
-  const int by0 = y0 >> kBlockShift, by1 = (y1 - 1) >> kBlockShift;
-  for (int by = by0; by <= by1; ++by)
-    for (int bx = bx0; bx <= bx1; ++bx) {
-      // An opaque image over the whole block hides every earlier draw there:
-      // they are dropped, so that a picture differing only under it reuses the block.
-      const PixelRect block = blockRect(bx, by);
-      const bool hides = opaque && x0 <= block.x0 && y0 <= block.y0 && x1 >= block.x1 && y1 >= block.y1;
-      addToBlock(uint32_t(by) * uint32_t(blocksX_) + uint32_t(bx), index, hides);
+void PictureReuse::listBlocks(Record& record, const std::vector<uint8_t>& flags) {
+  toList_.assign(flags.size(), 0);
+  bool any = false;
+  for (size_t block = 0; block < flags.size(); ++block)
+    if (flags[block] && !record.listed[block]) {
+      toList_[block] = record.listed[block] = 1;
+      record.head[block] = record.tail[block] = kNone;
+      any = true;
     }
+  if (!any) return;
+  for (uint32_t d = 0; d < uint32_t(record.draws.size()); ++d) {
+    const RecordedDraw& draw = record.draws[d];
+    const PixelRect& r = draw.covers;
+    const int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
+    const int by0 = r.y0 >> kBlockShift, by1 = (r.y1 - 1) >> kBlockShift;
+    // Most draws meet one block, most blocks are not listed: a quick look first.
+    if (bx0 == bx1 && by0 == by1 && !toList_[uint32_t(by0) * uint32_t(blocksX_) + uint32_t(bx0)]) continue;
+    const bool opaque = draw.image && draw.image->fullyOpaque;
+    for (int by = by0; by <= by1; ++by)
+      for (int bx = bx0; bx <= bx1; ++bx) {
+        const uint32_t block = uint32_t(by) * uint32_t(blocksX_) + uint32_t(bx);
+        if (!toList_[block]) continue;
+        // An opaque image over the whole block hides every earlier draw there:
+        // they are dropped, so that a picture differing only under it reuses the block.
+        const PixelRect b = blockRect(bx, by);
+        const bool hides = opaque && r.x0 <= b.x0 && r.y0 <= b.y0 && r.x1 >= b.x1 && r.y1 >= b.y1;
+        addToBlock(record, block, d, hides);
+      }
+  }
 }
 
-void PictureReuse::addToBlock(uint32_t block, uint32_t draw, bool hidesEarlierDraws) {
-  const uint32_t entry = uint32_t(recorded_.entries.size());
-  recorded_.entries.push_back({draw, kNone});
-  if (hidesEarlierDraws || recorded_.tail[block] == kNone) {
-    recorded_.head[block] = entry;
+void PictureReuse::addToBlock(Record& record, uint32_t block, uint32_t draw, bool hidesEarlierDraws) {
+  const uint32_t entry = uint32_t(record.entries.size());
+  record.entries.push_back({draw, kNone});
+  if (hidesEarlierDraws || record.tail[block] == kNone) {
+    record.head[block] = entry;
   } else {
-    recorded_.entries[recorded_.tail[block]].next = entry;
+    record.entries[record.tail[block]].next = entry;
   }
-  recorded_.tail[block] = entry;
+  record.tail[block] = entry;
 }
 
 bool PictureReuse::sameBlock(uint32_t block) const {
@@ -59,15 +69,39 @@ bool PictureReuse::sameBlock(uint32_t block) const {
 }
 
 size_t PictureReuse::finish(std::vector<uint8_t>& redraw) {
+  // The draws that both pictures begin with, and those they end with, are the
+  // same: a block that no other draw meets, in either picture, has the same
+  // draws in both. Only the blocks that the draws between meet are compared.
+  const std::vector<RecordedDraw>& now = recorded_.draws;
+  const std::vector<RecordedDraw>& before = shown_.draws;
+  const size_t shorter = std::min(now.size(), before.size());
+  size_t first = 0;
+  while (first < shorter && now[first].sameAs(before[first])) ++first;
+  size_t last = 0;  // how many at the end
+  while (last < shorter - first && now[now.size() - 1 - last].sameAs(before[before.size() - 1 - last])) ++last;
+  mayDiffer_.assign(known_.size(), 0);
+  for (size_t i = first; i < now.size() - last; ++i) markBlocks(now[i].covers, mayDiffer_);
+  for (size_t i = first; i < before.size() - last; ++i) markBlocks(before[i].covers, mayDiffer_);
+  // A block whose pixels do not show the picture before is drawn again anyway.
+  for (size_t block = 0; block < known_.size(); ++block) mayDiffer_[block] |= uint8_t(!known_[block]);
+
+  listBlocks(recorded_, mayDiffer_);
+  listBlocks(shown_, mayDiffer_);
   redraw.assign(known_.size(), 0);
   size_t count = 0;
   for (uint32_t block = 0; block < uint32_t(known_.size()); ++block)
-    if (!known_[block] || !sameBlock(block)) {
+    if (mayDiffer_[block] && (!known_[block] || !sameBlock(block))) {
       redraw[block] = 1;
       ++count;
     }
   std::swap(recorded_, shown_);
   return count;
+}
+
+void PictureReuse::markBlocks(const PixelRect& r, std::vector<uint8_t>& flags) const {
+  const int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
+  for (int by = r.y0 >> kBlockShift; by <= (r.y1 - 1) >> kBlockShift; ++by)
+    std::fill_n(flags.begin() + by * blocksX_ + bx0, bx1 - bx0 + 1, uint8_t(1));
 }
 
 void PictureReuse::drawn(const std::vector<uint8_t>& redraw) {

@@ -54,12 +54,14 @@ class PictureReuse {
   void begin();
   // Records a draw of `image` (nullptr: a white line); `covers` must lie within
   // the canvas and hold a pixel.
-  void add(const Image* image, double ox, double oy, double dw, double dh, int x0, int y0, int x1, int y1);
+  void add(const Image* image, double ox, double oy, double dw, double dh, int x0, int y0, int x1, int y1) {
+    recorded_.draws.push_back({image, image ? image->identity : 0, ox, oy, dw, dh, {x0, y0, x1, y1}});
+  }
   // Ends the recording: flags the blocks to draw again, one flag per block row
   // by row (those whose draws differ from the shown picture's, or whose pixels
   // do not show it), gives their number, and makes the recorded picture the
-  // shown one. Its draws are then walked with forEachDraw / onlyDraw until the
-  // next begin().
+  // shown one. The draws of the flagged blocks are then walked with
+  // forEachDraw / onlyDraw until the next begin().
   size_t finish(std::vector<uint8_t>& redraw);
   // The blocks flagged by finish() have been drawn from the shown picture.
   void drawn(const std::vector<uint8_t>& redraw);
@@ -83,20 +85,29 @@ class PictureReuse {
     uint32_t draw;
     uint32_t next;  // the block's next entry, or kNone
   };
-  // One picture's draws and, per block, the list of those that meet it.
+  // One picture's draws, in order, and per block the list of those that meet
+  // it: listed only for the blocks that finish() had to look at, as most
+  // pictures share most blocks with the one before.
   struct Record {
     std::vector<RecordedDraw> draws;
     std::vector<Entry> entries;
-    std::vector<uint32_t> head, tail;  // per block: first and last entry
-    void reset(size_t blocks);
+    std::vector<uint32_t> head, tail;  // per listed block: first and last entry
+    std::vector<uint8_t> listed;       // per block
+    explicit Record(size_t blocks) : head(blocks, kNone), tail(blocks, kNone), listed(blocks, 0) {}
   };
   bool sameBlock(uint32_t block) const;
-  void addToBlock(uint32_t block, uint32_t draw, bool hidesEarlierDraws);
+  // Sets the flags (one per block) of the blocks that `r` meets.
+  void markBlocks(const PixelRect& r, std::vector<uint8_t>& flags) const;
+  // Lists, in `record`, the draws of every flagged block not listed yet.
+  void listBlocks(Record& record, const std::vector<uint8_t>& flags);
+  static void addToBlock(Record& record, uint32_t block, uint32_t draw, bool hidesEarlierDraws);
 
   int blocksX_, blocksY_, width_, height_;
   Record recorded_, shown_;
   // Per block: its pixels are those that the shown picture's draws give.
   std::vector<uint8_t> known_;
+  std::vector<uint8_t> mayDiffer_;  // per block, while finishing: its draws may differ
+  std::vector<uint8_t> toList_;     // per block, while listing
 };
 
 }  // namespace murro
