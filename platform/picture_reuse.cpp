@@ -100,8 +100,9 @@ size_t PictureReuse::finish(std::vector<uint8_t>& redraw) {
 
 void PictureReuse::markBlocks(const PixelRect& r, std::vector<uint8_t>& flags) const {
   const int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
-  for (int by = r.y0 >> kBlockShift; by <= (r.y1 - 1) >> kBlockShift; ++by)
-    std::fill_n(flags.begin() + by * blocksX_ + bx0, bx1 - bx0 + 1, uint8_t(1));
+  const int by0 = r.y0 >> kBlockShift, by1 = (r.y1 - 1) >> kBlockShift;
+  for (int by = by0; by <= by1; ++by)
+    for (int bx = bx0; bx <= bx1; ++bx) flags[size_t(by) * size_t(blocksX_) + size_t(bx)] = 1;
 }
 
 void PictureReuse::drawn(const std::vector<uint8_t>& redraw) {
