@@ -31,6 +31,9 @@ constexpr double kLongestSleepMs = 24.0 * 3600 * 1000;
 // where it cannot also sleep on the signal pipe, a signal may wait this long.
 constexpr int kLongestWaitMs = 100;
 constexpr int kLongestWaitWithoutPipeMs = 20;
+// SDL passes on a focus change that the X server reported some 200 ms later,
+// from a pump; for this long after one, every intake asks SDL.
+constexpr double kSdlFocusChangeDelayMs = 500.0;
 
 // Set by the signal handler; read by the event intake. The pipe's write end
 // gets a byte per signal, so that a wait sleeping on its read end wakes.
@@ -185,6 +188,7 @@ bool SdlBackend::openWindow(const std::string& title, int width, int height, std
     xConnection_ = ConnectionNumber(info.info.x11.display);
 
   lastPumpMs_ = kPumpNow;
+  xTalkSincePump_ = true;
   return true;
 }
 
@@ -204,7 +208,10 @@ uint64_t SdlBackend::takeEvents(InputState& input, uint64_t queryNumber) {
 }
 
 void SdlBackend::pump(InputState& input) {
-  SDL_PumpEvents();
+  if (sdlMayHaveNews()) {
+    SDL_PumpEvents();
+    xTalkSincePump_ = false;
+  }
   SDL_Event events[64];
   for (;;) {
     int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -213,8 +220,23 @@ void SdlBackend::pump(InputState& input) {
   }
 }
 
+// SDL's pump asks the X server several times whether anything came, a system
+// call each. A pump leaves nothing unread in Xlib or SDL; until this program
+// talks to the X server again, anything new must come through the connection,
+// so when that has nothing to read, only SDL's own queue need be read. The
+// exceptions: another video driver, and the time after a focus change, which
+// SDL holds back and passes on from a later pump.
+bool SdlBackend::sdlMayHaveNews() {
+  if (xConnection_ < 0 || xTalkSincePump_ || nowMs() - focusChangeSeenMs_ < kSdlFocusChangeDelayMs) return true;
+  pollfd connection{xConnection_, POLLIN, 0};
+  return ::poll(&connection, 1, 0) != 0;
+}
+
 void SdlBackend::translate(const SDL_Event& event, InputState& input) {
   events_.translate(event, input);
+  if (event.type == SDL_SYSWMEVENT && event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+      (event.syswm.msg->msg.x11.event.type == FocusIn || event.syswm.msg->msg.x11.event.type == FocusOut))
+    focusChangeSeenMs_ = nowMs();
   // The display lost (some of) the picture: send all of it again.
   if (event.type == SDL_WINDOWEVENT &&
       (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -224,6 +246,7 @@ void SdlBackend::translate(const SDL_Event& event, InputState& input) {
 
 void SdlBackend::waitForEvents() {
   lastPumpMs_ = kPumpNow;
+  xTalkSincePump_ = true;
   if (terminationSignalled) return;
   if (!videoReady_) {
     sleepUntilMs(nowMs() + 1.0);
@@ -244,6 +267,7 @@ void SdlBackend::waitForEvents() {
 
 uint32_t* SdlBackend::windowPixels() {
   SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  xTalkSincePump_ = true;
   drawsInWindow_ = surface && !SDL_MUSTLOCK(surface) && surface->pitch == surface->w * 4 &&
                    (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
                     surface->format->format == SDL_PIXELFORMAT_RGB888);
@@ -277,6 +301,7 @@ void SdlBackend::show(const Canvas& canvas, PresentTiming, const std::vector<Pix
     SDL_UnlockSurface(surface);
   }
   SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+  xTalkSincePump_ = true;
   wholePictureDue_ = false;
 }
 

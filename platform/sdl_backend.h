@@ -67,6 +67,7 @@ class SdlBackend : public Backend {
 
  private:
   void pump(InputState& input);
+  bool sdlMayHaveNews();
   void translate(const SDL_Event& event, InputState& input);
 
   SDL_Window* window_ = nullptr;
@@ -82,6 +83,10 @@ class SdlBackend : public Backend {
   bool videoReady_ = false;
   uint64_t clockStart_ = 0;
   double lastPumpMs_ = -1e9;
+  // This program talked to the X server (or SDL did for it) since SDL's last
+  // pump: something may wait in Xlib that the connection does not show.
+  bool xTalkSincePump_ = true;
+  double focusChangeSeenMs_ = -1e18;
   double displayRefreshHz_ = 0;
 };
 
