@@ -101,8 +101,13 @@ size_t PictureReuse::finish(std::vector<uint8_t>& redraw) {
 void PictureReuse::markBlocks(const PixelRect& r, std::vector<uint8_t>& flags) const {
   const int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
   const int by0 = r.y0 >> kBlockShift, by1 = (r.y1 - 1) >> kBlockShift;
-  for (int by = by0; by <= by1; ++by)
-    for (int bx = bx0; bx <= bx1; ++bx) flags[size_t(by) * size_t(blocksX_) + size_t(bx)] = 1;
+  uint8_t* row = flags.data() + size_t(by0) * size_t(blocksX_);
+  if (bx0 == bx1 && by0 == by1) {  // most draws
+    row[bx0] = 1;
+    return;
+  }
+  for (int by = by0; by <= by1; ++by, row += blocksX_)
+    for (int bx = bx0; bx <= bx1; ++bx) row[bx] = 1;
 }
 
 void PictureReuse::drawn(const std::vector<uint8_t>& redraw) {

@@ -55,7 +55,9 @@ class PictureReuse {
   // Records a draw of `image` (nullptr: a white line); `covers` must lie within
   // the canvas and hold a pixel.
   void add(const Image* image, double ox, double oy, double dw, double dh, int x0, int y0, int x1, int y1) {
-    recorded_.draws.push_back({image, image ? image->identity : 0, ox, oy, dw, dh, {x0, y0, x1, y1}});
+    std::vector<RecordedDraw>& draws = recorded_.draws;
+    if (__builtin_expect(draws.size() == draws.capacity(), 0)) draws.reserve(2 * draws.size() + 1024);
+    draws.push_back({image, image ? image->identity : 0, ox, oy, dw, dh, {x0, y0, x1, y1}});
   }
   // Ends the recording: flags the blocks to draw again, one flag per block row
   // by row (those whose draws differ from the shown picture's, or whose pixels
