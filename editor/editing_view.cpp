@@ -54,8 +54,7 @@ void drawCell(TGameObject& cell, EditorState& state, Platform& platform, QuietMo
 // each it does what drawCell would do with the mouse standing still: sets
 // Image as DrawSelf does, and counts the hover test's questions. Stops before
 // four cells of which one may draw, or whose questions (four at most each) may
-// not all fit before the next intake. Returns how many cells it went over;
-// none where AVX2 is not there.
+// not all fit before the next intake. Returns how many cells it went over.
 #if defined(__GNUC__) && defined(__x86_64__)
 __attribute__((target("avx2"))) size_t sweepFourAtATime(TGameObject* cells, size_t count, const int32_t* map,
                                                          int32_t maxImg, CellDrawLimits limits, QuietMouse& mouse) {
@@ -87,6 +86,7 @@ __attribute__((target("avx2"))) size_t sweepFourAtATime(TGameObject* cells, size
 }
 #endif
 
+// The cells from `first` on that the quick way goes over (none where AVX2 is not there).
 size_t sweepCellsThatDrawNothing(std::vector<TGameObject>& cells, size_t first, const EditorState& state,
                                  CellDrawLimits limits, QuietMouse& mouse) {
 #if defined(__GNUC__) && defined(__x86_64__)

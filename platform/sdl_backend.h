@@ -16,8 +16,9 @@
 // - the display's refresh rate, when the display tells it;
 // - a monotonic clock and sleeps to a deadline, never spinning;
 // - events taken in at most once a millisecond during a busy frame, so
-//   thousands of queries per frame stay cheap; release waits idle on SDL's
-//   event queue;
+//   thousands of queries per frame stay cheap, and SDL's own pump (several
+//   system calls) skipped when the X connection has nothing new; release
+//   waits idle on SDL's event queue;
 // - SIGTERM, SIGINT and SIGHUP (unless ignored when the program started) as a
 //   termination request, which also wakes a release wait at once;
 // - standard output and error written and flushed, a closed stream ignored.

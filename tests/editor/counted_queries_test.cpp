@@ -147,13 +147,8 @@ TEST(CountedQueries, DrawingPassSeesTheMouseMoveFromTheQueryItArrivesAt) {
 
 // --- whole sessions: events at query numbers all over several frames
 
-struct Outcome {
-  int exitCode;
-  std::vector<Picture> frames;
-  std::vector<double> times;
+struct Outcome : RunOutcome {
   std::vector<uint64_t> queriesAtPresent;
-  std::string out, err;
-  std::vector<uint8_t> file;
 };
 
 // Level 2 for a few frames (each some 31 000 queries), with an event every 1
@@ -167,8 +162,7 @@ Outcome sessionWithEventsEverywhere(bool counted) {
   run.backend.maxIdleFrames = 20;
   Outcome o{};
   run.backend.onShow = [&](uint64_t, const Canvas& canvas) {
-    o.frames.push_back(canvas.snapshot());
-    o.times.push_back(run.backend.nowMs());
+    o.keepFrame(run, canvas);
     o.queriesAtPresent.push_back(run.platform->queriesMade());
   };
   const InputEvent cycle[] = {
@@ -188,10 +182,7 @@ Outcome sessionWithEventsEverywhere(bool counted) {
     run.backend.atQuery(query, cycle[i % std::size(cycle)]);
   }
   run.backend.afterPresents(5, InputEvent::keyDown(vk::Escape));
-  o.exitCode = run.run();
-  o.out = run.backend.out;
-  o.err = run.backend.err;
-  o.file = run.fileNow();
+  o.runToEnd(run);
   return o;
 }
 
@@ -199,15 +190,8 @@ TEST(CountedQueries, SessionsWithEventsAtEveryStageAreTheSameEitherWay) {
   const Outcome made = sessionWithEventsEverywhere(false);
   const Outcome counted = sessionWithEventsEverywhere(true);
   ASSERT_EQ(made.exitCode, 0);
-  EXPECT_EQ(counted.exitCode, made.exitCode);
-  EXPECT_EQ(counted.out, made.out);
-  EXPECT_EQ(counted.err, made.err);
-  EXPECT_EQ(counted.file, made.file);
-  EXPECT_EQ(counted.times, made.times);
+  expectSameOutcome(counted, made);
   EXPECT_EQ(counted.queriesAtPresent, made.queriesAtPresent);
-  ASSERT_EQ(counted.frames.size(), made.frames.size());
-  for (size_t i = 0; i < made.frames.size(); ++i)
-    EXPECT_TRUE(samePicture(counted.frames[i], made.frames[i])) << "frame " << i;
   // The session did what it is for: the events fell in several frames and edited the level.
   EXPECT_GE(made.frames.size(), 5u);
   EXPECT_NE(made.file, randomDataFile());

@@ -9,12 +9,7 @@
 namespace murro::testing {
 namespace {
 
-struct Outcome {
-  int exitCode;
-  std::vector<Picture> frames;
-  std::vector<double> times;
-  std::string out, err;
-  std::vector<uint8_t> file;
+struct Outcome : RunOutcome {
   std::vector<uint64_t> pixelsSent;  // per frame
 };
 
@@ -33,7 +28,7 @@ Outcome session(bool reusePictures) {
   // A window that is sent only the changed rectangles must end up showing every frame.
   Picture window = blackPicture();
   run.backend.onShow = [&](uint64_t, const Canvas& canvas) {
-    const Picture frame = canvas.snapshot();
+    const Picture& frame = o.keepFrame(run, canvas);
     uint64_t sent = 0;
     for (const PixelRect& r : run.backend.lastChanged) {
       sent += uint64_t(r.x1 - r.x0) * uint64_t(r.y1 - r.y0);
@@ -41,9 +36,7 @@ Outcome session(bool reusePictures) {
         std::copy(frame.begin() + y * kWindowWidth + r.x0, frame.begin() + y * kWindowWidth + r.x1,
                   window.begin() + y * kWindowWidth + r.x0);
     }
-    EXPECT_TRUE(window == frame) << "frame " << o.frames.size() << ": a changed pixel was not sent";
-    o.frames.push_back(frame);
-    o.times.push_back(run.backend.nowMs());
+    EXPECT_TRUE(window == frame) << "frame " << o.frames.size() - 1 << ": a changed pixel was not sent";
     o.pixelsSent.push_back(sent);
   };
   HeadlessBackend& b = run.backend;
@@ -98,10 +91,7 @@ Outcome session(bool reusePictures) {
   b.atTime(4200, InputEvent::keyDown(vk::Up));      // the level comes down under the mouse
   b.atTime(4300, InputEvent::keyUp(vk::Up));
   b.atTime(4500, InputEvent::keyDown(vk::Escape));
-  o.exitCode = run.run();
-  o.out = run.backend.out;
-  o.err = run.backend.err;
-  o.file = run.fileNow();
+  o.runToEnd(run);
   return o;
 }
 
@@ -110,14 +100,8 @@ TEST(PictureReuse, DrawingOnlyWhatChangedShowsWhatAFullRedrawShows) {
   const Outcome reused = session(true);
   ASSERT_EQ(full.exitCode, 0);
   EXPECT_EQ(full.out, "Horizontal --- --- ---\r\nGotowo\r\n");
-  EXPECT_EQ(reused.exitCode, full.exitCode);
-  EXPECT_EQ(reused.out, full.out);
-  EXPECT_EQ(reused.err, full.err);
-  EXPECT_EQ(reused.file, full.file);
-  EXPECT_EQ(reused.times, full.times);
-  ASSERT_EQ(reused.frames.size(), full.frames.size());
-  for (size_t i = 0; i < full.frames.size(); ++i)
-    ASSERT_TRUE(samePicture(reused.frames[i], full.frames[i])) << "frame " << i;
+  expectSameOutcome(reused, full);
+  if (::testing::Test::HasFatalFailure()) return;
 
   // The session did what it is for.
   ASSERT_GT(full.frames.size(), 40u);

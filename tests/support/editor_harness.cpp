@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "editor/level_file.h"
+#include "tests/support/picture_checks.h"
 #include "tools/demo_data.h"
 
 namespace murro::testing {
@@ -142,6 +143,30 @@ EditorRun& EditorRun::pressAfter(uint64_t frames, int vk) {
   backend.afterPresents(frames, InputEvent::keyDown(vk));
   backend.afterPresents(frames, InputEvent::keyUp(vk));
   return *this;
+}
+
+const std::vector<uint32_t>& RunOutcome::keepFrame(EditorRun& run, const Canvas& canvas) {
+  times.push_back(run.backend.nowMs());
+  frames.push_back(canvas.snapshot());
+  return frames.back();
+}
+
+void RunOutcome::runToEnd(EditorRun& run) {
+  exitCode = run.run();
+  out = run.backend.out;
+  err = run.backend.err;
+  file = run.fileNow();
+}
+
+void expectSameOutcome(const RunOutcome& actual, const RunOutcome& expected) {
+  EXPECT_EQ(actual.exitCode, expected.exitCode);
+  EXPECT_EQ(actual.out, expected.out);
+  EXPECT_EQ(actual.err, expected.err);
+  EXPECT_EQ(actual.file, expected.file);
+  EXPECT_EQ(actual.times, expected.times);
+  ASSERT_EQ(actual.frames.size(), expected.frames.size());
+  for (size_t i = 0; i < expected.frames.size(); ++i)
+    ASSERT_TRUE(samePicture(actual.frames[i], expected.frames[i])) << "frame " << i;
 }
 
 std::vector<uint8_t> levelArea(const std::vector<uint8_t>& file, int k) {

@@ -107,6 +107,22 @@ struct EditorRun {
   }
 };
 
+// What a whole run shows and leaves: each presented frame and when it was
+// shown, standard output and error, the exit code and "1.gen".
+struct RunOutcome {
+  int exitCode = -1;
+  std::vector<std::vector<uint32_t>> frames;
+  std::vector<double> times;
+  std::string out, err;
+  std::vector<uint8_t> file;
+  // For the backend's onShow: keeps the frame being presented; gives it.
+  const std::vector<uint32_t>& keepFrame(EditorRun& run, const Canvas& canvas);
+  // Runs `run` to its end and keeps what it leaves.
+  void runToEnd(EditorRun& run);
+};
+// Two ways of running one session showed and left the same.
+void expectSameOutcome(const RunOutcome& actual, const RunOutcome& expected);
+
 // Bytes of level k's area (1 to 7) in `file`.
 std::vector<uint8_t> levelArea(const std::vector<uint8_t>& file, int k);
 // Whether `a` and `b` are equal outside level k's area (and of the same length).
