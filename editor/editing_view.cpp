@@ -78,7 +78,12 @@ __attribute__((target("avx2"))) size_t sweepFourAtATime(TGameObject* cells, size
     const Masks askedThird = askedSecond & (mouseX < x + cellSize);
     const Masks askedFourth = askedThird & (mouseY >= y);
     questionsAfterTheFirst += askedSecond + askedThird + askedFourth;
-    for (int k = 0; k < 4; ++k) cells[i + k].Image = TGameObject::imageFor(map[size_t(cells[i + k].id)], maxImg);
+    // Image is written only where it changes: most frames leave the memory of
+    // thousands of cells as it was, instead of dirtying all of it again.
+    for (int k = 0; k < 4; ++k) {
+      const int32_t image = TGameObject::imageFor(map[size_t(cells[i + k].id)], maxImg);
+      if (cells[i + k].Image != image) cells[i + k].Image = image;
+    }
   }
   const Masks& q = questionsAfterTheFirst;
   mouse.countReads(i - uint64_t(q[0] + q[1] + q[2] + q[3]));
