@@ -3,7 +3,12 @@
  * window surface, no renderer), fills it black, sends it to the display once
  * and ends. It prints how long that took, counted from MURRO_T0_NS
  * (CLOCK_REALTIME nanoseconds, set just before starting it, so loading the
- * program counts) or else from main(), and its peak memory (VmHWM). */
+ * program counts) or else from main(), and its peak memory (VmHWM).
+ *
+ * With --idle it then stays open as the plainest idle window program does:
+ * sixty times a second it takes in its events (SDL_PollEvent) and sleeps to
+ * the next sixtieth of a second, drawing nothing; the reference for the
+ * editor's CPU while idle. It ends on a quit event or a signal. */
 #include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -26,7 +31,8 @@ static long peak_kb(void) {
   return kb;
 }
 
-int main(void) {
+int main(int argc, char** argv) {
+  const int idle = argc > 1 && strcmp(argv[1], "--idle") == 0;
   const long long entered = realtime_ns();
   const char* t0 = getenv("MURRO_T0_NS");
   const long long start = t0 ? strtoll(t0, NULL, 10) : entered;
@@ -40,6 +46,17 @@ int main(void) {
   SDL_UpdateWindowSurface(window);
   const long long shown = realtime_ns();
   printf("%.1f ms to the first frame, peak memory %.1f MB\n", (shown - start) / 1e6, peak_kb() / 1024.0);
+  fflush(stdout);
+  struct timespec next;
+  clock_gettime(CLOCK_MONOTONIC, &next);
+  for (int running = idle; running;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+      if (event.type == SDL_QUIT) running = 0;
+    next.tv_nsec += 1000000000L / 60;
+    if (next.tv_nsec >= 1000000000L) next.tv_nsec -= 1000000000L, next.tv_sec += 1;
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
+  }
   SDL_DestroyWindow(window);
   SDL_Quit();
   return 0;

@@ -11,9 +11,10 @@
 #     program that opens the same window and sends one frame (bare_sdl_window),
 #     both timed from the same outside start point; the fastest of 7 runs
 #     each, taken in turns;
-#   CPU share of one core (from /proc/PID/schedstat) of the editor, idle and
-#     with the mouse moving over level 3, the X server's beside it; the move
-#     rate is counted, not assumed;
+#   CPU share of one core (from /proc/PID/schedstat) of the editor idle and
+#     with the mouse moving over level 3, each beside the bare program taking
+#     in its events 60 times a second in the same conditions, the X server's
+#     beside it; the move rate is counted, not assumed;
 #   peak memory (VmHWM) of the editor after all that, beside the bare program's;
 #   and, beside their floors, writing level 3 back and loading one tile.
 #
@@ -36,7 +37,7 @@ xserver=$(pgrep -P "$PPID" Xvfb | head -n 1 || true)
 rows=()
 # row GOAL MEASURED REFERENCE RATIO LIMIT: one line of the table.
 row() { rows+=("$(printf '| %s | %s | %s | %s | %s |' "$@")"); }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 holds() { awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l ? "yes" : "NO") }'; }
 
 # --- frames
@@ -107,6 +108,45 @@ cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
 now_ns() { date +%s%N; }
 share() { awk -v c="$1" -v w="$2" 'BEGIN { printf "%.2f", 100 * c / w }'; }
 
+# cpu_share PID: PID's share of one core over 5 s, and the X server's beside it.
+cpu_share() {
+  local t0 c0 x0 t1 c1 x1
+  t0=$(now_ns) c0=$(cpu_ns "$1") x0=$(cpu_ns "$xserver")
+  sleep 5
+  t1=$(now_ns) c1=$(cpu_ns "$1") x1=$(cpu_ns "$xserver")
+  echo "$(share $((c1 - c0)) $((t1 - t0))) $(share $((x1 - x0)) $((t1 - t0)))"
+}
+
+# mouse_path WINDOW: xdotool's arguments for 250 moves over WINDOW, about 50 a second.
+moves=250
+mouse_path() {
+  local i
+  for ((i = 0; i < moves; i++)); do
+    printf '%s\n' mousemove --window "$1" $((100 + (i * 37) % 800)) $((100 + (i * 23) % 500)) sleep 0.0195
+  done
+}
+# cpu_moving PID WINDOW: PID's share of one core while the mouse moves over
+# WINDOW, the X server's, and the moves per second reached.
+cpu_moving() {
+  local t0 c0 x0 t1 c1 x1 path
+  mapfile -t path < <(mouse_path "$2")
+  t0=$(now_ns) c0=$(cpu_ns "$1") x0=$(cpu_ns "$xserver")
+  xdotool "${path[@]}"
+  t1=$(now_ns) c1=$(cpu_ns "$1") x1=$(cpu_ns "$xserver")
+  echo "$(share $((c1 - c0)) $((t1 - t0))) $(share $((x1 - x0)) $((t1 - t0)))" \
+    "$(awk -v n="$moves" -v w=$((t1 - t0)) 'BEGIN { printf "%.1f", n / (w / 1e9) }')"
+}
+
+echo "measuring CPU, bare SDL2 program..." >&2
+"$build/bench/bare_sdl_window" --idle >/dev/null &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Murro World editor$' | head -n 1)
+sleep 1
+read -r bareIdleCpu _ < <(cpu_share "$pid")
+read -r bareMovingCpu _ _ < <(cpu_moving "$pid" "$wid")
+kill "$pid" && wait "$pid" || true
+pid=
+
 run=$(folder run)
 cp "$build/murro_open" "$run/"
 "$run/murro_open" >/dev/null &
@@ -115,27 +155,17 @@ wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Murro World editor
 sleep 1
 
 echo "measuring CPU, idle..." >&2
-t0=$(now_ns) c0=$(cpu_ns "$pid") x0=$(cpu_ns "$xserver")
-sleep 5
-t1=$(now_ns) c1=$(cpu_ns "$pid") x1=$(cpu_ns "$xserver")
-idleCpu=$(share $((c1 - c0)) $((t1 - t0)))
-row "CPU, editing screen idle (X server $(share $((x1 - x0)) $((t1 - t0))) %)" "$idleCpu % of a core" "" "" \
+read -r idleCpu xIdleCpu < <(cpu_share "$pid")
+row "CPU, editing screen idle (X server $xIdleCpu %)" "$idleCpu % of a core" \
+  "bare SDL2 program idling at 60 frames/s: $bareIdleCpu %" "$(ratio "$idleCpu" "$bareIdleCpu")" \
   "≤ 0.5 %: $(holds "$idleCpu" 0.5)"
 
 echo "measuring CPU, mouse moving..." >&2
 xdotool keydown 3 && sleep 0.1 && xdotool keyup 3 && sleep 0.3
-moves=250
-path=()
-for ((i = 0; i < moves; i++)); do
-  path+=(mousemove --window "$wid" $((100 + (i * 37) % 800)) $((100 + (i * 23) % 500)) sleep 0.0195)
-done
-t0=$(now_ns) c0=$(cpu_ns "$pid") x0=$(cpu_ns "$xserver")
-xdotool "${path[@]}"
-t1=$(now_ns) c1=$(cpu_ns "$pid") x1=$(cpu_ns "$xserver")
-rate=$(awk -v n="$moves" -v w=$((t1 - t0)) 'BEGIN { printf "%.1f", n / (w / 1e9) }')
-movingCpu=$(share $((c1 - c0)) $((t1 - t0)))
-row "CPU, mouse moving over level 3 at $rate moves/s (X server $(share $((x1 - x0)) $((t1 - t0))) %)" \
-  "$movingCpu % of a core" "" "" "≤ 1.5 %: $(holds "$movingCpu" 1.5)"
+read -r movingCpu xMovingCpu rate < <(cpu_moving "$pid" "$wid")
+row "CPU, mouse moving over level 3 at $rate moves/s (X server $xMovingCpu %)" "$movingCpu % of a core" \
+  "bare SDL2 program, the mouse moving over it: $bareMovingCpu %" "$(ratio "$movingCpu" "$bareMovingCpu")" \
+  "≤ 1.5 %: $(holds "$movingCpu" 1.5)"
 
 editorPeak=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
 r=$(ratio "$editorPeak" "$barePeak")
