@@ -20,7 +20,7 @@
 #
 # BUILD_DIR (default build-rel) must hold a Release build:
 #   cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel -j8
-# Needs xvfb-run, xdotool and xset (the packages tools/test.sh installs).
+# Needs xvfb-run and xdotool (the packages tools/test.sh installs).
 set -euo pipefail
 build=$(cd "${1:-build-rel}" && pwd)
 if [[ -z ${MURRO_IN_XVFB:-} ]]; then
@@ -31,7 +31,6 @@ fi
 work=$(mktemp -d)
 pid=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-xset r off 2>/dev/null || true
 xserver=$(pgrep -P "$PPID" Xvfb | head -n 1 || true)
 
 rows=()

@@ -62,8 +62,8 @@ begin_test() {
   [[ -n "${DISPLAY:-}" ]] || fail "no DISPLAY inside xvfb-run"
   WORK=$(mktemp -d "${TMPDIR:-/tmp}/murro_real_window.XXXXXX")
   trap end_test EXIT
-  # Auto-repeat would add key-down messages to a key held longer than ~0.6 s.
-  xset r off || fail "xset r off failed"
+  # The keyboard's auto-repeat stays on: the X server forgets a setting made
+  # before a client stays connected, and the editor takes no repeat for a press.
 }
 
 end_test() {
