@@ -34,9 +34,6 @@ constexpr int kLongestWaitWithoutPipeMs = 20;
 // SDL passes on a focus change that the X server reported some 200 ms later,
 // from a pump; for this long after one, every intake asks SDL.
 constexpr double kSdlFocusChangeDelayMs = 500.0;
-// SDL's pump also does chores of its own on a timer (it keeps the screen saver
-// off, for one); it runs at least this often even when nothing comes in.
-constexpr double kLongestTimeWithoutSdlPumpMs = 1000.0;
 
 // Set by the signal handler; read by the event intake. The pipe's write end
 // gets a byte per signal, so that a wait sleeping on its read end wakes.
@@ -214,7 +211,6 @@ void SdlBackend::pump(InputState& input) {
   if (sdlMayHaveNews()) {
     SDL_PumpEvents();
     xTalkSincePump_ = false;
-    sdlPumpedMs_ = nowMs();
   }
   SDL_Event events[64];
   for (;;) {
@@ -228,13 +224,10 @@ void SdlBackend::pump(InputState& input) {
 // call each. A pump leaves nothing unread in Xlib or SDL; until this program
 // talks to the X server again, anything new must come through the connection,
 // so when that has nothing to read, only SDL's own queue need be read. The
-// exceptions: another video driver, the time after a focus change, which SDL
-// holds back and passes on from a later pump, and SDL's timed chores.
+// exceptions: another video driver, and the time after a focus change, which
+// SDL holds back and passes on from a later pump.
 bool SdlBackend::sdlMayHaveNews() {
-  const double now = nowMs();
-  if (xConnection_ < 0 || xTalkSincePump_ || now - focusChangeSeenMs_ < kSdlFocusChangeDelayMs ||
-      now - sdlPumpedMs_ >= kLongestTimeWithoutSdlPumpMs)
-    return true;
+  if (xConnection_ < 0 || xTalkSincePump_ || nowMs() - focusChangeSeenMs_ < kSdlFocusChangeDelayMs) return true;
   pollfd connection{xConnection_, POLLIN, 0};
   return ::poll(&connection, 1, 0) != 0;
 }

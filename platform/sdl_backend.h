@@ -88,7 +88,6 @@ class SdlBackend : public Backend {
   // pump: something may wait in Xlib that the connection does not show.
   bool xTalkSincePump_ = true;
   double focusChangeSeenMs_ = -1e18;
-  double sdlPumpedMs_ = -1e18;  // when SDL's own pump last ran
   double displayRefreshHz_ = 0;
 };
 
