@@ -334,11 +334,7 @@ void Canvas::beginPicture() {
   picture_.begin();
 }
 
-void Canvas::markChanged(const PixelRect& r) const {
-  const int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
-  for (int by = r.y0 >> kBlockShift; by <= (r.y1 - 1) >> kBlockShift; ++by)
-    std::fill_n(changed_.begin() + by * blocksX_ + bx0, bx1 - bx0 + 1, uint8_t(1));
-}
+void Canvas::markChanged(const PixelRect& r) const { PictureReuse::setBlockFlags(changed_, blocksX_, r, 1); }
 
 void Canvas::touch(const PixelRect& r) {
   markChanged(r);
@@ -346,11 +342,8 @@ void Canvas::touch(const PixelRect& r) {
 }
 
 void Canvas::fillBlock(int bx, int by) const {
-  const int x0 = bx << kBlockShift;
-  const int y0 = by << kBlockShift;
-  const int x1 = std::min(x0 + kBlock, width_);
-  const int y1 = std::min(y0 + kBlock, height_);
-  fillBlack(px_ + size_t(y0) * size_t(width_), size_t(width_), x0, x1, y1 - y0);
+  const PixelRect r = picture_.blockRect(bx, by);
+  fillBlack(px_ + size_t(r.y0) * size_t(width_), size_t(width_), r.x0, r.x1, r.y1 - r.y0);
 }
 
 void Canvas::fillAllPending() const {

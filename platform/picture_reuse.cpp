@@ -80,8 +80,8 @@ size_t PictureReuse::finish(std::vector<uint8_t>& redraw) {
   size_t last = 0;  // how many at the end
   while (last < shorter - first && now[now.size() - 1 - last].sameAs(before[before.size() - 1 - last])) ++last;
   mayDiffer_.assign(known_.size(), 0);
-  for (size_t i = first; i < now.size() - last; ++i) markBlocks(now[i].covers, mayDiffer_);
-  for (size_t i = first; i < before.size() - last; ++i) markBlocks(before[i].covers, mayDiffer_);
+  for (size_t i = first; i < now.size() - last; ++i) setBlockFlags(mayDiffer_, blocksX_, now[i].covers, 1);
+  for (size_t i = first; i < before.size() - last; ++i) setBlockFlags(mayDiffer_, blocksX_, before[i].covers, 1);
   // A block whose pixels do not show the picture before is drawn again anyway.
   for (size_t block = 0; block < known_.size(); ++block) mayDiffer_[block] |= uint8_t(!known_[block]);
 
@@ -98,27 +98,11 @@ size_t PictureReuse::finish(std::vector<uint8_t>& redraw) {
   return count;
 }
 
-void PictureReuse::markBlocks(const PixelRect& r, std::vector<uint8_t>& flags) const {
-  const int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
-  const int by0 = r.y0 >> kBlockShift, by1 = (r.y1 - 1) >> kBlockShift;
-  uint8_t* row = flags.data() + size_t(by0) * size_t(blocksX_);
-  if (bx0 == bx1 && by0 == by1) {  // most draws
-    row[bx0] = 1;
-    return;
-  }
-  for (int by = by0; by <= by1; ++by, row += blocksX_)
-    for (int bx = bx0; bx <= bx1; ++bx) row[bx] = 1;
-}
-
 void PictureReuse::drawn(const std::vector<uint8_t>& redraw) {
   for (size_t block = 0; block < known_.size(); ++block) known_[block] |= redraw[block];
 }
 
-void PictureReuse::forget(const PixelRect& r) {
-  const int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
-  for (int by = r.y0 >> kBlockShift; by <= (r.y1 - 1) >> kBlockShift; ++by)
-    std::fill_n(known_.begin() + by * blocksX_ + bx0, bx1 - bx0 + 1, uint8_t(0));
-}
+void PictureReuse::forget(const PixelRect& r) { setBlockFlags(known_, blocksX_, r, 0); }
 
 void PictureReuse::forgetAll() { std::fill(known_.begin(), known_.end(), uint8_t(0)); }
 

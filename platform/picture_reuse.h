@@ -45,6 +45,20 @@ class PictureReuse {
 
   PictureReuse(int width, int height);
 
+  // Sets to `value` the flags (one per block, row by row, `blocksX` to a row)
+  // of every block that `r` (not empty) meets.
+  static void setBlockFlags(std::vector<uint8_t>& flags, int blocksX, const PixelRect& r, uint8_t value) {
+    const int bx0 = r.x0 >> kBlockShift, bx1 = (r.x1 - 1) >> kBlockShift;
+    const int by0 = r.y0 >> kBlockShift, by1 = (r.y1 - 1) >> kBlockShift;
+    uint8_t* row = flags.data() + size_t(by0) * size_t(blocksX);
+    if (bx0 == bx1 && by0 == by1) {  // most draws
+      row[bx0] = value;
+      return;
+    }
+    for (int by = by0; by <= by1; ++by, row += blocksX)
+      for (int bx = bx0; bx <= bx1; ++bx) row[bx] = value;
+  }
+
   PixelRect blockRect(int bx, int by) const {
     const int x0 = bx << kBlockShift, y0 = by << kBlockShift;
     return {x0, y0, x0 + kBlock < width_ ? x0 + kBlock : width_, y0 + kBlock < height_ ? y0 + kBlock : height_};
@@ -98,8 +112,6 @@ class PictureReuse {
     explicit Record(size_t blocks) : head(blocks, kNone), tail(blocks, kNone), listed(blocks, 0) {}
   };
   bool sameBlock(uint32_t block) const;
-  // Sets the flags (one per block) of the blocks that `r` meets.
-  void markBlocks(const PixelRect& r, std::vector<uint8_t>& flags) const;
   // Lists, in `record`, the draws of every flagged block not listed yet.
   void listBlocks(Record& record, const std::vector<uint8_t>& flags);
   static void addToBlock(Record& record, uint32_t block, uint32_t draw, bool hidesEarlierDraws);
