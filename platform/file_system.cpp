@@ -14,7 +14,7 @@ PathKind pathKind(const std::string& path) {
   return PathKind::Nothing;
 }
 
-std::FILE* openRegularFileForReading(const std::string& path) {
+std::FILE* openRegularFileForReading(const std::string& path, uint64_t* bytes) {
   // Opening without blocking keeps a named pipe from hanging the caller; a
   // folder opens fine on Linux and only fails on read, so the type decides.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -26,6 +26,7 @@ std::FILE* openRegularFileForReading(const std::string& path) {
   }
   std::FILE* file = ::fdopen(fd, "rb");
   if (!file) ::close(fd);
+  if (file && bytes) *bytes = uint64_t(status.st_size);
   return file;
 }
 

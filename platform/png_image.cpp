@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include <sys/stat.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -132,15 +130,14 @@ std::optional<Image> loadPngImage(const std::string& path, unsigned imageFlags, 
     return std::nullopt;
   };
   PngSession session;
-  session.file = openRegularFileForReading(path);
+  uint64_t fileBytes = 0;
+  session.file = openRegularFileForReading(path, &fileBytes);
   if (!session.file) return std::nullopt;
   // Before a byte is read: libpng reads through every chunk, even those it
   // skips, so a huge (or sparse) file would cost its whole size in time.
-  struct stat status {};
-  if (::fstat(::fileno(session.file), &status) != 0) return std::nullopt;
-  if (uint64_t(status.st_size) > limits.fileBytes)
-    return refuse("the file has " + sizeText(uint64_t(status.st_size)) + ", more than the " +
-                  sizeText(limits.fileBytes) + " a picture file may have");
+  if (fileBytes > limits.fileBytes)
+    return refuse("the file has " + sizeText(fileBytes) + ", more than the " + sizeText(limits.fileBytes) +
+                  " a picture file may have");
 
   png_byte signature[kSignatureBytes];
   if (std::fread(signature, 1, kSignatureBytes, session.file) != kSignatureBytes ||
